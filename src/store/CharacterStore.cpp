@@ -1,0 +1,461 @@
+#include "CharacterStore.h"
+
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace quillora::store {
+
+namespace {
+
+struct StatementDeleter {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+// Short-lived prepared statement; the connection it belongs to outlives it.
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+const char* const kSchema[] = {
+    "CREATE TABLE IF NOT EXISTS 中华新韵 (id INTEGER PRIMARY KEY AUTOINCREMENT, 汉字 TEXT, 韵调 TEXT, 平仄 TEXT, 拼音 TEXT)",
+    "CREATE TABLE IF NOT EXISTS 平水韵 (id INTEGER PRIMARY KEY AUTOINCREMENT, 汉字 TEXT, 韵调 TEXT, 平仄 TEXT, 拼音 TEXT)",
+    "CREATE TABLE IF NOT EXISTS 字典 (id INTEGER PRIMARY KEY AUTOINCREMENT, 汉字 TEXT, 拼音 TEXT, 内容 TEXT)",
+    "CREATE TABLE IF NOT EXISTS 作品 (id INTEGER PRIMARY KEY AUTOINCREMENT, 篇名 TEXT, 正文 TEXT, 格律 TEXT, 词牌名 TEXT, "
+    "词谱名 TEXT, 作者 TEXT, 时间 TEXT)",
+    "CREATE TABLE IF NOT EXISTS 常用词谱 (id INTEGER PRIMARY KEY AUTOINCREMENT, 篇名 TEXT, 格律 TEXT, 正文 TEXT)",
+    "CREATE TABLE IF NOT EXISTS 白香词谱 (id INTEGER PRIMARY KEY AUTOINCREMENT, 篇名 TEXT, 格律 TEXT, 正文 TEXT)",
+    "CREATE TABLE IF NOT EXISTS 常识 (id INTEGER PRIMARY KEY AUTOINCREMENT, 标题 TEXT, 内容 TEXT)",
+    "CREATE TABLE IF NOT EXISTS 诗词库 (id INTEGER PRIMARY KEY AUTOINCREMENT, 标题 TEXT, 作者 TEXT, 正文 TEXT, 年代 TEXT, "
+    "拼音 TEXT, 作者拼音 TEXT)",
+    "CREATE TABLE IF NOT EXISTS 作者 (id INTEGER PRIMARY KEY AUTOINCREMENT, 姓名 TEXT, 拼音 TEXT)",
+};
+
+QString quoted(const QString& identifier)
+{
+    QString q = identifier;
+    q.replace('"', "\"\"");
+    return '"' + q + '"';
+}
+
+// The table a statement reads from: the word after its first "from".
+QString tableOf(const QString& statement)
+{
+    static const QRegularExpression from(QStringLiteral(R"((?:^|[\s*])from\s*([^\s,()]+))"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const auto match = from.match(statement);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+bool bind(sqlite3_stmt* stmt, int index, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return sqlite3_bind_null(stmt, index) == SQLITE_OK;
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return sqlite3_bind_int64(stmt, index, value.toLongLong()) == SQLITE_OK;
+    default: {
+        const QByteArray utf8 = value.toString().toUtf8();
+        return sqlite3_bind_text(stmt, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT) ==
+               SQLITE_OK;
+    }
+    }
+}
+
+QVariant columnValue(sqlite3_stmt* stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_INTEGER:
+        return QVariant(static_cast<qlonglong>(sqlite3_column_int64(stmt, column)));
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        return QString::fromUtf8(text, sqlite3_column_bytes(stmt, column));
+    }
+    }
+}
+
+}  // namespace
+
+struct CharacterStore::Connection {
+    sqlite3* db = nullptr;
+    ~Connection()
+    {
+        if (db)
+            sqlite3_close_v2(db);
+    }
+};
+
+CharacterStore::CharacterStore(QString file, QString password)
+    : file_(std::move(file)), password_(std::move(password))
+{
+}
+
+CharacterStore::~CharacterStore() = default;
+
+bool CharacterStore::fail(const QString& message)
+{
+    lastError_ = message;
+    return false;
+}
+
+sqlite3* CharacterStore::handle() const
+{
+    return connection_ ? connection_->db : nullptr;
+}
+
+bool CharacterStore::isConnected() const
+{
+    return handle() != nullptr;
+}
+
+bool CharacterStore::connect()
+{
+    return openConnection(false);
+}
+
+bool CharacterStore::create()
+{
+    return openConnection(true) && createSchema();
+}
+
+bool CharacterStore::openConnection(bool mayCreate)
+{
+    Close();
+    connection_.reset();
+    ++generation_;
+
+    auto connection = std::make_unique<Connection>();
+    const QByteArray path = QFile::encodeName(file_);
+    const int flags = SQLITE_OPEN_READWRITE | (mayCreate ? SQLITE_OPEN_CREATE : 0);
+    if (sqlite3_open_v2(path.constData(), &connection->db, flags, nullptr) != SQLITE_OK) {
+        const QString message = connection->db ? QString::fromUtf8(sqlite3_errmsg(connection->db))
+                                                : QStringLiteral("out of memory");
+        return fail(message + QStringLiteral(": ") + file_);
+    }
+    const QByteArray key = password_.toUtf8();
+    if (sqlite3_key(connection->db, key.constData(), static_cast<int>(key.size())) != SQLITE_OK)
+        return fail(QString::fromUtf8(sqlite3_errmsg(connection->db)));
+    // The key is only tried by the first read: a wrong key or a file that is not
+    // a database fails here.
+    if (sqlite3_exec(connection->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail(QString::fromUtf8(sqlite3_errmsg(connection->db)) + QStringLiteral(": ") + file_);
+    sqlite3_busy_timeout(connection->db, 2000);
+    connection_ = std::move(connection);
+    lastError_.clear();
+    return true;
+}
+
+bool CharacterStore::createSchema()
+{
+    for (const char* sql : kSchema) {
+        if (!exec(QString::fromUtf8(sql)))
+            return false;
+    }
+    return true;
+}
+
+bool CharacterStore::exec(const QString& sql, const QVariantList& values)
+{
+    if (!isConnected())
+        return fail(QStringLiteral("no database connection"));
+    sqlite3_stmt* raw = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v2(handle(), utf8.constData(), static_cast<int>(utf8.size()), &raw, nullptr) != SQLITE_OK)
+        return fail(QString::fromUtf8(sqlite3_errmsg(handle())));
+    Statement stmt(raw);
+    for (int i = 0; i < values.size(); ++i) {
+        if (!bind(stmt.get(), i + 1, values[i]))
+            return fail(QString::fromUtf8(sqlite3_errmsg(handle())));
+    }
+    int rc;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE)
+        return fail(QString::fromUtf8(sqlite3_errmsg(handle())));
+    ++generation_;
+    return true;
+}
+
+bool CharacterStore::Open(const QString& statement, Access mode)
+{
+    return Open(statement, QVariant(), mode);
+}
+
+bool CharacterStore::Open(const QString& statement, const QVariant& value, Access mode)
+{
+    Close();
+    if (!isConnected())
+        return fail(QStringLiteral("no database connection"));
+
+    sqlite3_stmt* raw = nullptr;
+    const QByteArray utf8 = statement.toUtf8();
+    if (sqlite3_prepare_v2(handle(), utf8.constData(), static_cast<int>(utf8.size()), &raw, nullptr) != SQLITE_OK)
+        return fail(QString::fromUtf8(sqlite3_errmsg(handle())));
+    Statement stmt(raw);
+    const int parameters = sqlite3_bind_parameter_count(stmt.get());
+    if (parameters > 1)
+        return fail(QStringLiteral("a statement takes at most one value"));
+    if (parameters == 1 && !bind(stmt.get(), 1, value))
+        return fail(QString::fromUtf8(sqlite3_errmsg(handle())));
+
+    QStringList columns;
+    const int columnCount = sqlite3_column_count(stmt.get());
+    for (int c = 0; c < columnCount; ++c)
+        columns << QString::fromUtf8(sqlite3_column_name(stmt.get(), c));
+
+    QVector<QVector<QVariant>> rows;
+    int rc;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+        QVector<QVariant> row(columnCount);
+        for (int c = 0; c < columnCount; ++c)
+            row[c] = columnValue(stmt.get(), c);
+        rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE)
+        return fail(QString::fromUtf8(sqlite3_errmsg(handle())));
+
+    if (mode == Access::Write) {
+        table_ = tableOf(statement);
+        if (table_.isEmpty())
+            return fail(QStringLiteral("a statement opened for writing must read one table"));
+    } else {
+        table_.clear();
+    }
+    columns_ = std::move(columns);
+    rows_ = std::move(rows);
+    deleted_ = QVector<bool>(rows_.size(), false);
+    dirty_ = QVector<bool>(columns_.size(), false);
+    current_ = 0;
+    adding_ = false;
+    mode_ = mode;
+    open_ = true;
+    return true;
+}
+
+void CharacterStore::Close()
+{
+    open_ = false;
+    adding_ = false;
+    rows_.clear();
+    deleted_.clear();
+    columns_.clear();
+    pending_.clear();
+    dirty_.clear();
+    table_.clear();
+    current_ = 0;
+}
+
+int CharacterStore::columnIndex(const QString& column) const
+{
+    for (int c = 0; c < columns_.size(); ++c) {
+        if (columns_[c].compare(column, Qt::CaseInsensitive) == 0)
+            return c;
+    }
+    return -1;
+}
+
+QVariant CharacterStore::field(const QString& column) const
+{
+    const int c = columnIndex(column);
+    if (!open_ || c < 0)
+        return {};
+    if (adding_)
+        return pending_[c];
+    if (current_ >= rows_.size() || deleted_[current_])
+        return {};
+    return rows_[current_][c];
+}
+
+QString CharacterStore::text(const QString& column) const
+{
+    const QVariant v = field(column);
+    return v.isNull() ? QString() : v.toString();
+}
+
+bool CharacterStore::isNull(const QString& column) const
+{
+    return field(column).isNull();
+}
+
+qint64 CharacterStore::id() const
+{
+    return field(QStringLiteral("id")).toLongLong();
+}
+
+void CharacterStore::movenext()
+{
+    if (!open_)
+        return;
+    adding_ = false;
+    if (current_ < rows_.size())
+        ++current_;
+}
+
+void CharacterStore::AddNew()
+{
+    if (!open_ || mode_ != Access::Write)
+        return;
+    adding_ = true;
+    pending_ = QVector<QVariant>(columns_.size());
+    dirty_.fill(false);
+}
+
+bool CharacterStore::setField(const QString& column, const QVariant& value)
+{
+    if (!open_ || mode_ != Access::Write)
+        return fail(QStringLiteral("the cursor is not open for writing"));
+    const int c = columnIndex(column);
+    if (c < 0)
+        return fail(QStringLiteral("no such column: ") + column);
+    if (columns_[c].compare(QStringLiteral("id"), Qt::CaseInsensitive) == 0)
+        return fail(QStringLiteral("id is assigned by the database"));
+    if (adding_) {
+        pending_[c] = value;
+    } else {
+        if (current_ >= rows_.size() || deleted_[current_])
+            return fail(QStringLiteral("no current row"));
+        rows_[current_][c] = value;
+    }
+    dirty_[c] = true;
+    return true;
+}
+
+bool CharacterStore::Update()
+{
+    if (!open_ || mode_ != Access::Write)
+        return fail(QStringLiteral("the cursor is not open for writing"));
+    QStringList names;
+    QVariantList values;
+    for (int c = 0; c < columns_.size(); ++c) {
+        if (dirty_[c]) {
+            names << columns_[c];
+            values << (adding_ ? pending_[c] : rows_[current_][c]);
+        }
+    }
+    if (adding_) {
+        QString sql;
+        if (names.isEmpty()) {
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(table_));
+        } else {
+            QStringList quotedNames, marks;
+            for (const auto& n : names) {
+                quotedNames << quoted(n);
+                marks << QStringLiteral("?");
+            }
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(quoted(table_), quotedNames.join(','), marks.join(','));
+        }
+        if (!exec(sql, values))
+            return false;
+        // The new row becomes the current one, as it would in a keyset cursor.
+        const int idColumn = columnIndex(QStringLiteral("id"));
+        if (idColumn >= 0)
+            pending_[idColumn] = static_cast<qlonglong>(sqlite3_last_insert_rowid(handle()));
+        rows_.push_back(pending_);
+        deleted_.push_back(false);
+        current_ = rows_.size() - 1;
+        adding_ = false;
+        pending_.clear();
+    } else {
+        if (current_ >= rows_.size() || deleted_[current_])
+            return fail(QStringLiteral("no current row"));
+        if (!names.isEmpty()) {
+            QStringList sets;
+            for (const auto& n : names)
+                sets << quoted(n) + QStringLiteral("=?");
+            values << id();
+            if (!exec(QStringLiteral("UPDATE %1 SET %2 WHERE id=?").arg(quoted(table_), sets.join(',')), values))
+                return false;
+        }
+    }
+    dirty_.fill(false);
+    return true;
+}
+
+bool CharacterStore::Delete()
+{
+    if (!open_ || mode_ != Access::Write)
+        return fail(QStringLiteral("the cursor is not open for writing"));
+    if (adding_) {
+        adding_ = false;
+        pending_.clear();
+        return true;
+    }
+    if (current_ >= rows_.size() || deleted_[current_])
+        return fail(QStringLiteral("no current row"));
+    if (!exec(QStringLiteral("DELETE FROM %1 WHERE id=?").arg(quoted(table_)), {id()}))
+        return false;
+    deleted_[current_] = true;
+    return true;
+}
+
+CharacterStore::Transaction::Transaction(CharacterStore& store) : store_(store)
+{
+    active_ = store_.exec(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+CharacterStore::Transaction::~Transaction()
+{
+    if (active_)
+        store_.exec(QStringLiteral("ROLLBACK"));
+}
+
+bool CharacterStore::Transaction::commit()
+{
+    if (!active_)
+        return false;
+    active_ = false;
+    if (store_.exec(QStringLiteral("COMMIT")))
+        return true;
+    store_.exec(QStringLiteral("ROLLBACK"));
+    return false;
+}
+
+bool isPatternBookTable(const QString& name)
+{
+    return name == QStringLiteral("常用词谱") || name == QStringLiteral("白香词谱");
+}
+
+QString likeContains(const QString& text)
+{
+    QString escaped;
+    escaped.reserve(text.size() + 2);
+    escaped += '%';
+    for (const QChar ch : text) {
+        if (ch == '%' || ch == '_' || ch == '\\')
+            escaped += '\\';
+        escaped += ch;
+    }
+    escaped += '%';
+    return escaped;
+}
+
+QString databasePassword()
+{
+    const QByteArray fromEnvironment = qgetenv("QUILLORA_DB_KEY");
+    if (!fromEnvironment.isEmpty())
+        return QString::fromUtf8(fromEnvironment);
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    QFile keyFile(config + QStringLiteral("/quillora/db.key"));
+    if (keyFile.open(QIODevice::ReadOnly)) {
+        const QString line = QString::fromUtf8(keyFile.readLine()).trimmed();
+        if (!line.isEmpty())
+            return line;
+    }
+    return QStringLiteral("%q9!z*&m=+w~k^p@r");
+}
+
+QString defaultDatabasePath()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("lyrkabm.dll"));
+}
+
+}  // namespace quillora::store
