@@ -1,5 +1,7 @@
 #include "PinyinInitials.h"
 
+#include <QList>
+
 #include <iconv.h>
 
 #include <array>
