@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QMessageBox>
 
+#include <cstdio>
+
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
@@ -13,7 +15,11 @@ int main(int argc, char* argv[])
     quillora::store::CharacterStore store(quillora::store::defaultDatabasePath(),
                                           quillora::store::databasePassword());
     if (!store.connect()) {
-        QMessageBox::critical(nullptr, QStringLiteral("Quillora"), store.lastError());
+        // Scripted runs (the start-up tests) read the message instead of a dialog.
+        if (qEnvironmentVariableIsSet("QUILLORA_NONINTERACTIVE"))
+            std::fprintf(stderr, "%s\n", qPrintable(store.lastError()));
+        else
+            QMessageBox::critical(nullptr, QStringLiteral("Quillora"), store.lastError());
         return 1;
     }
 

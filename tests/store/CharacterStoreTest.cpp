@@ -1,0 +1,246 @@
+#include "store/CharacterStore.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using quillora::store::Access;
+using quillora::store::CharacterStore;
+
+namespace {
+
+const QString kKey = QStringLiteral("%q9!z*&m=+w~k^p@r");
+
+class StoreTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("lyrkabm.dll"));
+        store = std::make_unique<CharacterStore>(path, kKey);
+        ASSERT_TRUE(store->create()) << store->lastError().toStdString();
+    }
+
+    void addWork(const QVariant& title, const QString& body = {})
+    {
+        ASSERT_TRUE(store->Open(QStringLiteral("select *from 作品"), Access::Write));
+        store->AddNew();
+        store->setField(QStringLiteral("篇名"), title);
+        store->setField(QStringLiteral("正文"), body);
+        ASSERT_TRUE(store->Update()) << store->lastError().toStdString();
+        store->Close();
+    }
+
+    int count(const QString& statement, const QVariant& value = {})
+    {
+        EXPECT_TRUE(store->Open(statement, value)) << store->lastError().toStdString();
+        const int n = store->RecordCount();
+        store->Close();
+        return n;
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    std::unique_ptr<CharacterStore> store;
+};
+
+TEST_F(StoreTest, WalksAWholeTableWithRecordCountKnownFirst)
+{
+    ASSERT_TRUE(store->Open(QStringLiteral("select *from 平水韵"), Access::Write));
+    for (int i = 0; i < 3; ++i) {
+        store->AddNew();
+        store->setField(QStringLiteral("汉字"), QStringLiteral("东冬江").mid(i, 1));
+        store->setField(QStringLiteral("韵调"), QString::number(i + 1));
+        store->setField(QStringLiteral("平仄"), QStringLiteral("0"));
+        ASSERT_TRUE(store->Update());
+    }
+    store->Close();
+
+    ASSERT_TRUE(store->Open(QStringLiteral("select *from 平水韵")));
+    ASSERT_EQ(store->RecordCount(), 3);
+    QStringList seen;
+    qint64 lastId = 0;
+    for (int i = 0; i < store->RecordCount(); ++i) {
+        seen << store->text(QStringLiteral("汉字")) + store->text(QStringLiteral("韵调"));
+        EXPECT_GT(store->id(), lastId);  // auto-numbered, increasing
+        lastId = store->id();
+        store->movenext();
+    }
+    EXPECT_TRUE(store->eof());
+    EXPECT_EQ(seen, (QStringList{"东1", "冬2", "江3"}));
+    store->Close();
+}
+
+TEST_F(StoreTest, RowsAreFixedWhenTheStatementOpensAndWritesGoByIdAtOnce)
+{
+    addWork(QStringLiteral("甲"));
+    addWork(QStringLiteral("乙"));
+    ASSERT_TRUE(store->Open(QStringLiteral("select *from 作品"), Access::Write));
+    ASSERT_EQ(store->RecordCount(), 2);
+    store->setField(QStringLiteral("正文"), QStringLiteral("改|"));
+    ASSERT_TRUE(store->Update());
+    store->movenext();
+    ASSERT_TRUE(store->Delete());
+    EXPECT_EQ(store->RecordCount(), 2);  // the keyset keeps the deleted row's place
+    store->Close();
+
+    CharacterStore other(path, kKey);  // a second connection sees both writes
+    ASSERT_TRUE(other.connect());
+    ASSERT_TRUE(other.Open(QStringLiteral("select *from 作品")));
+    ASSERT_EQ(other.RecordCount(), 1);
+    EXPECT_EQ(other.text(QStringLiteral("篇名")), QStringLiteral("甲"));
+    EXPECT_EQ(other.text(QStringLiteral("正文")), QStringLiteral("改|"));
+}
+
+TEST_F(StoreTest, PurgeDeletesOneUntitledRowPerCall)
+{
+    addWork(QVariant());
+    addWork(QVariant());
+    addWork(QStringLiteral("有题"));
+    const QString purge = QStringLiteral("select *from 作品 where 篇名 is  null");
+    for (int expected : {2, 1, 0}) {
+        ASSERT_EQ(count(purge), expected);
+        ASSERT_TRUE(store->Open(purge, Access::Write));
+        store->Delete();  // on an empty result this fails, and the caller goes on
+        store->Close();
+    }
+    EXPECT_EQ(count(QStringLiteral("select *from 作品")), 1);
+}
+
+TEST_F(StoreTest, OneRowPerAuthorWithTheSmallestId)
+{
+    ASSERT_TRUE(store->Open(QStringLiteral("select *from 诗词库"), Access::Write));
+    const QStringList authors{"杜甫", "李白", "杜甫", "李白", "杜甫"};
+    for (const auto& author : authors) {
+        store->AddNew();
+        store->setField(QStringLiteral("作者"), author);
+        ASSERT_TRUE(store->Update());
+    }
+    store->Close();
+
+    ASSERT_TRUE(store->Open(QStringLiteral("select id,作者 from 诗词库 where id in (select min(id) from 诗词库 group "
+                                           "by 作者) and 作者 like ? escape '\\'"),
+                            quillora::store::likeContains(QString())));
+    ASSERT_EQ(store->RecordCount(), 2);
+    EXPECT_EQ(store->text(QStringLiteral("作者")), QStringLiteral("杜甫"));
+    EXPECT_EQ(store->id(), 1);
+    store->movenext();
+    EXPECT_EQ(store->text(QStringLiteral("作者")), QStringLiteral("李白"));
+    EXPECT_EQ(store->id(), 2);
+    store->Close();
+}
+
+TEST_F(StoreTest, CloseTwiceChangesNothing)
+{
+    ASSERT_TRUE(store->Open(QStringLiteral("select *from 作品")));
+    store->Close();
+    store->Close();
+    EXPECT_FALSE(store->isOpen());
+    EXPECT_EQ(store->RecordCount(), 0);
+    EXPECT_TRUE(store->Open(QStringLiteral("select *from 作品")));
+}
+
+TEST_F(StoreTest, LikeIgnoresLatinCaseAndTakesValuesLiterally)
+{
+    ASSERT_TRUE(store->Open(QStringLiteral("select *from 作者"), Access::Write));
+    for (const auto& [name, initials] : {std::pair{"李白", "LB "}, {"百分", "B% "}, {"白居易", "BJY "}}) {
+        store->AddNew();
+        store->setField(QStringLiteral("姓名"), QString::fromUtf8(name));
+        store->setField(QStringLiteral("拼音"), QString::fromUtf8(initials));
+        ASSERT_TRUE(store->Update());
+    }
+    store->Close();
+    const QString search = QStringLiteral("SELECT * from 作者 where 拼音 like ? escape '\\'");
+    using quillora::store::likeContains;
+    EXPECT_EQ(count(search, likeContains(QStringLiteral("lb"))), 1);
+    EXPECT_EQ(count(search, likeContains(QStringLiteral("b"))), 3);
+    EXPECT_EQ(count(search, likeContains(QStringLiteral("%"))), 1);  // a percent sign is a character here
+    EXPECT_EQ(count(search, likeContains(QStringLiteral("_"))), 0);
+}
+
+TEST_F(StoreTest, TitlesWithQuotesBackslashesAndPercentSignsRoundTrip)
+{
+    const QStringList titles{"春'晓", "a\\b", "百%", "'; drop table 作品; --"};
+    for (const auto& t : titles)
+        addWork(t);
+    for (const auto& t : titles) {
+        ASSERT_TRUE(store->Open(QStringLiteral("select *from 作品 where 篇名 =?"), t));
+        ASSERT_EQ(store->RecordCount(), 1) << t.toStdString();
+        EXPECT_EQ(store->text(QStringLiteral("篇名")), t);
+        store->Close();
+    }
+    EXPECT_EQ(count(QStringLiteral("select *from 作品")), titles.size());
+}
+
+TEST_F(StoreTest, FailuresReportTheEnginesMessage)
+{
+    EXPECT_FALSE(store->Open(QStringLiteral("select *from 没有这个表")));
+    EXPECT_FALSE(store->lastError().isEmpty());
+    EXPECT_FALSE(store->isOpen());
+    ASSERT_TRUE(store->Open(QStringLiteral("select *from 作品")));
+    EXPECT_FALSE(store->setField(QStringLiteral("篇名"), QStringLiteral("x")));  // read mode
+    EXPECT_FALSE(store->Delete());
+    store->Close();
+    ASSERT_TRUE(store->Open(QStringLiteral("select *from 作品"), Access::Write));
+    EXPECT_FALSE(store->Delete());  // no current row
+    EXPECT_FALSE(store->setField(QStringLiteral("无此列"), QStringLiteral("x")));
+}
+
+TEST_F(StoreTest, TransactionRollsBackUnlessCommitted)
+{
+    {
+        CharacterStore::Transaction t(*store);
+        ASSERT_TRUE(t.active());
+        addWork(QStringLiteral("暂"));
+    }
+    EXPECT_EQ(count(QStringLiteral("select *from 作品")), 0);
+    {
+        CharacterStore::Transaction t(*store);
+        addWork(QStringLiteral("留"));
+        ASSERT_TRUE(t.commit());
+    }
+    EXPECT_EQ(count(QStringLiteral("select *from 作品")), 1);
+}
+
+TEST_F(StoreTest, FileIsEncryptedAndNeedsTheKey)
+{
+    addWork(QStringLiteral("秘"));
+    store.reset();
+    QFile raw(path);
+    ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+    const QByteArray bytes = raw.readAll();
+    EXPECT_FALSE(bytes.startsWith("SQLite format 3"));
+    EXPECT_FALSE(bytes.contains(QStringLiteral("秘").toUtf8()));
+
+    CharacterStore wrong(path, QStringLiteral("not the key"));
+    EXPECT_FALSE(wrong.connect());
+    EXPECT_FALSE(wrong.lastError().isEmpty());
+    CharacterStore right(path, kKey);
+    EXPECT_TRUE(right.connect()) << right.lastError().toStdString();
+}
+
+TEST(StoreStartup, MissingFileAndNonDatabaseFail)
+{
+    QTemporaryDir dir;
+    CharacterStore missing(dir.filePath(QStringLiteral("none.dll")), kKey);
+    EXPECT_FALSE(missing.connect());
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("none.dll"))));  // never created by connect
+
+    QFile junk(dir.filePath(QStringLiteral("junk.dll")));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    CharacterStore notADatabase(junk.fileName(), kKey);
+    EXPECT_FALSE(notADatabase.connect());
+    EXPECT_FALSE(notADatabase.lastError().isEmpty());
+}
+
+TEST(StoreKey, ComesFromTheEnvironmentWhenSet)
+{
+    qputenv("QUILLORA_DB_KEY", "another key");
+    EXPECT_EQ(quillora::store::databasePassword(), QStringLiteral("another key"));
+    qunsetenv("QUILLORA_DB_KEY");
+}
+
+}  // namespace
