@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace quillora::analysis {
+
+// What picking a stored pattern-book row puts into the composing window.
+struct PatternPick {
+    QString Label1_1;  // tune name (also the caption Label11)
+    QString Text5;     // pattern lines
+    QString Text3;     // example lines
+};
+
+// The stored 格律 as pattern lines: every "-" closes one line, one CR LF
+// follows the last piece, and text after the last "-" is not shown.
+QString patternLines(const QString& pattern);
+// The stored 正文 as example lines: every "-" closes one line with its CR LF
+// pairs removed; text after the last "-" is not shown.
+QString exampleLines(const QString& example);
+// The boxes a pick of the row (篇名, 格律, 正文) fills.
+PatternPick pickPattern(const QString& title, const QString& pattern, const QString& example);
+
+}  // namespace quillora::analysis

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace quillora::analysis {
+
+// The two rhyme books; each name is also the name of the table that holds it.
+enum class RhymeBook { ZhonghuaXinyun, Pingshuiyun };
+
+inline constexpr char32_t kNotInBook = U'空';
+
+QString rhymeBookName(RhymeBook book);
+// "中华新韵" or "平水韵", exactly; anything else names no book.
+std::optional<RhymeBook> rhymeBookFromName(const QString& name);
+
+// The one-character group names of a book; position + 1 is the number stored in 韵调.
+const QStringList& RhymeGroupNames(RhymeBook book);
+// The group name for a stored 韵调 text ("1" … "14" or "1" … "108", no leading
+// zeros or spaces), or 0 when the text names no group of the book.
+char32_t groupNameForNumber(RhymeBook book, QStringView number);
+// The stored number of a group name, or 0 when the book has no such group.
+int groupNumberOf(RhymeBook book, const QString& name);
+
+}  // namespace quillora::analysis

@@ -1,0 +1,146 @@
+#include "ToneTable.h"
+
+#include "store/CharacterStore.h"
+
+namespace quillora::analysis {
+
+namespace {
+
+// The single code point a stored 汉字 holds, or 0 when it holds none, several,
+// or a broken surrogate: such a row never equals a poem character.
+char32_t singleCodePoint(QStringView s)
+{
+    if (s.size() == 1 && !s[0].isSurrogate())
+        return s[0].unicode();
+    if (s.size() == 2 && s[0].isHighSurrogate() && s[1].isLowSurrogate())
+        return QChar::surrogateToUcs4(s[0], s[1]);
+    return 0;
+}
+
+QString selectAll(RhymeBook book)
+{
+    return book == RhymeBook::Pingshuiyun ? QStringLiteral("select *from 平水韵")
+                                          : QStringLiteral("select *from 中华新韵");
+}
+
+}  // namespace
+
+char32_t toneMarkForCode(QStringView code)
+{
+    if (code.size() != 1)
+        return 0;
+    switch (code[0].unicode()) {
+    case u'0':
+        return U'○';
+    case u'1':
+        return U'●';
+    case u'2':
+        return U'※';
+    default:
+        return 0;
+    }
+}
+
+bool readToneRows(store::CharacterStore& store, RhymeBook book, std::vector<ToneRow>& rows)
+{
+    rows.clear();
+    if (!store.Open(selectAll(book)))
+        return false;
+    const int n = store.RecordCount();
+    rows.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        rows.push_back({store.text(QStringLiteral("汉字")), store.text(QStringLiteral("韵调")),
+                        store.text(QStringLiteral("平仄"))});
+        store.movenext();
+    }
+    store.Close();
+    return true;
+}
+
+ToneTable::ToneTable(RhymeBook book, const std::vector<ToneRow>& rows) : book_(book)
+{
+    index_.reserve(rows.size());
+    for (const ToneRow& row : rows)
+        add(row.character, row.group, row.tone);
+    count_ = static_cast<qsizetype>(rows.size());
+}
+
+bool ToneTable::LoadToneTable(store::CharacterStore& store, RhymeBook book)
+{
+    book_ = book;
+    index_.clear();
+    count_ = 0;
+    if (!store.Open(selectAll(book)))
+        return false;
+    const int n = store.RecordCount();
+    index_.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        add(store.text(QStringLiteral("汉字")), store.text(QStringLiteral("韵调")), store.text(QStringLiteral("平仄")));
+        store.movenext();
+    }
+    count_ = n;
+    store.Close();
+    return true;
+}
+
+void ToneTable::add(const QString& character, QStringView group, QStringView tone)
+{
+    const char32_t c = singleCodePoint(character);
+    if (c == 0)
+        return;
+    const char32_t mark = toneMarkForCode(tone);
+    const char32_t name = groupNameForNumber(book_, group);
+    if (mark == 0 && name == 0)
+        return;
+    Entry& entry = index_[c];
+    // Unknown codes and numbers leave what an earlier row gave.
+    if (mark != 0)
+        entry.tone = mark;
+    if (name != 0)
+        entry.group = name;
+}
+
+char32_t ToneTable::ToneMarkOf(char32_t c) const
+{
+    const auto it = index_.find(c);
+    return it != index_.end() && it->second.tone != 0 ? it->second.tone : kNotInBook;
+}
+
+char32_t ToneTable::GroupNameOf(char32_t c) const
+{
+    const auto it = index_.find(c);
+    return it != index_.end() && it->second.group != 0 ? it->second.group : kNotInBook;
+}
+
+ScanningToneTable::ScanningToneTable(RhymeBook book, std::vector<ToneRow> rows)
+    : book_(book), rows_(std::move(rows))
+{
+}
+
+char32_t ScanningToneTable::ToneMarkOf(char32_t c) const
+{
+    const QString wanted = QString::fromUcs4(&c, 1);
+    char32_t mark = kNotInBook;
+    for (const ToneRow& row : rows_) {
+        if (!row.character.isEmpty() && row.character == wanted) {
+            if (const char32_t m = toneMarkForCode(row.tone))
+                mark = m;
+        }
+    }
+    return mark;
+}
+
+char32_t ScanningToneTable::GroupNameOf(char32_t c) const
+{
+    const QString wanted = QString::fromUcs4(&c, 1);
+    char32_t mark = kNotInBook;
+    for (const ToneRow& row : rows_) {
+        if (!row.character.isEmpty() && row.character == wanted) {
+            if (const char32_t name = groupNameForNumber(book_, row.group))
+                mark = name;
+        }
+    }
+    return mark;
+}
+
+}  // namespace quillora::analysis

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "analysis/RhymeBook.h"
+
+#include <QString>
+
+#include <unordered_map>
+#include <vector>
+
+namespace quillora::store {
+class CharacterStore;
+}
+
+namespace quillora::analysis {
+
+// One row of a rhyme-book table, as stored.
+struct ToneRow {
+    QString character;  // 汉字
+    QString group;      // 韵调
+    QString tone;       // 平仄 (the ToneCode)
+};
+
+// The two look-ups a judgement makes of the active book. For a character with
+// several rows the last row carrying a known code (or group number) decides.
+class ToneLookup {
+public:
+    virtual ~ToneLookup() = default;
+    // "○", "●", "※", or "空" when no row gives c a known tone code.
+    virtual char32_t ToneMarkOf(char32_t c) const = 0;
+    // The group name, or "空" when no row gives c a known group number.
+    virtual char32_t GroupNameOf(char32_t c) const = 0;
+};
+
+// The tone mark of a stored ToneCode, or 0 for any other code.
+char32_t toneMarkForCode(QStringView code);
+
+// Reads the whole table of a book from the store in load order ("select *from
+// 中华新韵" or "select *from 平水韵"). False when the store fails; its
+// lastError() says why.
+bool readToneRows(store::CharacterStore& store, RhymeBook book, std::vector<ToneRow>& rows);
+
+// The ToneTable: the active book held in memory with an index per character,
+// built so that the last row in load order still wins.
+class ToneTable : public ToneLookup {
+public:
+    ToneTable() = default;
+    ToneTable(RhymeBook book, const std::vector<ToneRow>& rows);
+
+    // LoadToneTable: replaces the contents with the book's table from the store.
+    bool LoadToneTable(store::CharacterStore& store, RhymeBook book);
+
+    char32_t ToneMarkOf(char32_t c) const override;
+    char32_t GroupNameOf(char32_t c) const override;
+
+    RhymeBook book() const { return book_; }
+    qsizetype count() const { return count_; }
+
+private:
+    struct Entry {
+        char32_t tone = 0;   // 0: no row with a known code yet
+        char32_t group = 0;  // 0: no row with a known group yet
+    };
+    void add(const QString& character, QStringView group, QStringView tone);
+
+    RhymeBook book_ = RhymeBook::ZhonghuaXinyun;
+    qsizetype count_ = 0;
+    std::unordered_map<char32_t, Entry> index_;
+};
+
+// The table looked up the plain way, one scan of every row per character. It
+// is the reference the indexed table is measured and tested against.
+class ScanningToneTable : public ToneLookup {
+public:
+    ScanningToneTable(RhymeBook book, std::vector<ToneRow> rows);
+
+    char32_t ToneMarkOf(char32_t c) const override;
+    char32_t GroupNameOf(char32_t c) const override;
+
+private:
+    RhymeBook book_;
+    std::vector<ToneRow> rows_;
+};
+
+}  // namespace quillora::analysis
