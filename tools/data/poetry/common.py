@@ -9,6 +9,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.abspath(os.path.join(HERE, '..', '..', '..'))
 DATA = os.path.join(REPO, 'data')
 CP = os.path.join(HERE, 'node_modules', 'chinese-poetry', 'dist')
+# Rows at the head of 诗词库: 唐诗三百首, 宋词三百首 and 千家诗 without repeats.
+CANON = 799
 CIPU = os.environ.get('QUILLORA_CIPU', '/work/shared/data/cipu')
 
 

@@ -11,7 +11,7 @@ import os
 import re
 import sys
 
-from common import CP, load_json, opencc, t2s, write_tsv
+from common import CANON, CP, load_json, opencc, t2s, write_tsv
 
 TARGET = 5000
 # Of the ranked additions, this share goes to 唐诗, the rest to 宋词.
@@ -228,6 +228,7 @@ def main():
     for t, a, ls in canon:
         add(t, a, ls)
     n_after_canon = len(rows)
+    assert n_after_canon == CANON, n_after_canon
     room = TARGET - len(rows)
     tang_quota = round(room * TANG_SHARE)
     for t, a, ls in tang_c:
