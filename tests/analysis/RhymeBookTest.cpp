@@ -1,0 +1,146 @@
+#include "Fixture.h"
+
+#include "analysis/RhymeBook.h"
+#include "analysis/ToneTable.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace quillora::analysis {
+namespace {
+
+using testing::Rows;
+using testing::TempStore;
+
+TEST(RhymeGroupNames, ListsHaveTheirSizeAndOneCharacterEach)
+{
+    EXPECT_EQ(RhymeGroupNames(RhymeBook::ZhonghuaXinyun).size(), 14);
+    EXPECT_EQ(RhymeGroupNames(RhymeBook::Pingshuiyun).size(), 108);
+    for (const auto book : {RhymeBook::ZhonghuaXinyun, RhymeBook::Pingshuiyun}) {
+        for (const QString& name : RhymeGroupNames(book))
+            EXPECT_EQ(name.size(), 1);
+    }
+}
+
+TEST(RhymeGroupNames, StoredNumberToName)
+{
+    struct Case {
+        RhymeBook book;
+        const char* number;
+        char32_t name;  // 0: names no group
+    };
+    const Case cases[] = {
+        {RhymeBook::Pingshuiyun, "1", U'东'},    {RhymeBook::Pingshuiyun, "10", U'佳'},
+        {RhymeBook::Pingshuiyun, "106", U'合'},  {RhymeBook::Pingshuiyun, "108", U'洽'},
+        {RhymeBook::Pingshuiyun, "32", U'董'},   {RhymeBook::Pingshuiyun, "109", 0},
+        {RhymeBook::ZhonghuaXinyun, "1", U'麻'}, {RhymeBook::ZhonghuaXinyun, "14", U'姑'},
+        {RhymeBook::ZhonghuaXinyun, "15", 0},    {RhymeBook::ZhonghuaXinyun, "0", 0},
+        {RhymeBook::ZhonghuaXinyun, "01", 0},    {RhymeBook::ZhonghuaXinyun, " 1", 0},
+        {RhymeBook::ZhonghuaXinyun, "1 ", 0},    {RhymeBook::ZhonghuaXinyun, "", 0},
+        {RhymeBook::ZhonghuaXinyun, "-1", 0},    {RhymeBook::ZhonghuaXinyun, "1.0", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(groupNameForNumber(c.book, QString::fromUtf8(c.number)), c.name)
+            << rhymeBookName(c.book).toStdString() << " '" << c.number << "'";
+}
+
+TEST(RhymeGroupNames, NameToNumberReadsTheActiveBook)
+{
+    EXPECT_EQ(groupNumberOf(RhymeBook::ZhonghuaXinyun, QStringLiteral("微")), 5);
+    EXPECT_EQ(groupNumberOf(RhymeBook::Pingshuiyun, QStringLiteral("微")), 6);
+    EXPECT_EQ(groupNumberOf(RhymeBook::ZhonghuaXinyun, QStringLiteral("东")), 0);
+}
+
+TEST(RhymeBookName, OnlyTheTwoExactNames)
+{
+    EXPECT_EQ(rhymeBookFromName(QStringLiteral("平水韵")), RhymeBook::Pingshuiyun);
+    EXPECT_EQ(rhymeBookFromName(QStringLiteral("中华新韵")), RhymeBook::ZhonghuaXinyun);
+    EXPECT_FALSE(rhymeBookFromName(QStringLiteral(" 平水韵")));
+    EXPECT_FALSE(rhymeBookFromName(QString()));
+}
+
+// Every look-up case runs on the indexed table and the scanning one.
+TEST(ToneTable, LastRowWithAKnownValueDecides)
+{
+    const Rows rows = {
+        {"甲", "1", "0"}, {"甲", "2", "1"},     // later row wins: ●, 冬
+        {"乙", "3", "1"}, {"乙", "109", "7"},   // unlisted code and number keep ●, 江
+        {"丙", "0", "2"},                       // ※, no group
+        {"丁", "4", ""},                        // group only
+        {"", "1", "0"},                         // never matches, not even an empty argument
+        {"戊己", "1", "0"},                      // two characters never equal one
+        {"𠀀", "5", "0"},                        // outside the BMP: one character
+        {"，", "6", "1"},                        // punctuation is a character like any other
+    };
+    const ToneTable indexed(RhymeBook::Pingshuiyun, rows);
+    const ScanningToneTable scanning(RhymeBook::Pingshuiyun, rows);
+    struct Case {
+        char32_t c;
+        char32_t tone;
+        char32_t group;
+    };
+    const Case cases[] = {
+        {U'甲', U'●', U'冬'}, {U'乙', U'●', U'江'}, {U'丙', U'※', U'空'}, {U'丁', U'空', U'支'},
+        {U'戊', U'空', U'空'}, {U'𠀀', U'○', U'缁'}, {U'，', U'●', U'微'}, {U'。', U'空', U'空'},
+        {0, U'空', U'空'},
+    };
+    for (const ToneLookup* table : {static_cast<const ToneLookup*>(&indexed), static_cast<const ToneLookup*>(&scanning)}) {
+        for (const Case& c : cases) {
+            EXPECT_EQ(table->ToneMarkOf(c.c), c.tone) << static_cast<unsigned>(c.c);
+            EXPECT_EQ(table->GroupNameOf(c.c), c.group) << static_cast<unsigned>(c.c);
+        }
+    }
+}
+
+TEST(ToneTable, EmptyTableGivesEmptyEverywhere)
+{
+    const ToneTable table(RhymeBook::ZhonghuaXinyun, {});
+    EXPECT_EQ(table.ToneMarkOf(U'春'), U'空');
+    EXPECT_EQ(table.GroupNameOf(U'春'), U'空');
+}
+
+// The index must give what the plain scan gives on tables full of repeated
+// characters, unknown codes and numbers out of range.
+TEST(ToneTable, IndexAgreesWithTheScanOnRandomTables)
+{
+    std::mt19937 random(20240611);
+    const QString characters = QStringLiteral("春风花月夜江山水");
+    const QStringList codes = {"0", "1", "2", "3", "", "00", "1 "};
+    const QStringList groups = {"1", "5", "14", "15", "108", "0", "", "07"};
+    for (int round = 0; round < 50; ++round) {
+        const auto book = round % 2 ? RhymeBook::Pingshuiyun : RhymeBook::ZhonghuaXinyun;
+        Rows rows;
+        for (int i = 0; i < 40; ++i)
+            rows.push_back({characters.at(random() % characters.size()), groups[random() % groups.size()],
+                            codes[random() % codes.size()]});
+        const ToneTable indexed(book, rows);
+        const ScanningToneTable scanning(book, rows);
+        for (const QChar c : characters) {
+            EXPECT_EQ(indexed.ToneMarkOf(c.unicode()), scanning.ToneMarkOf(c.unicode()));
+            EXPECT_EQ(indexed.GroupNameOf(c.unicode()), scanning.GroupNameOf(c.unicode()));
+        }
+    }
+}
+
+TEST(ToneTable, LoadsFromTheStoreInRowOrder)
+{
+    TempStore db;
+    db.addRows(QStringLiteral("平水韵"), {{"东", "1", "0"}, {"东", "2", "1"}});
+    // A number stored in numeric form reads as its digits.
+    ASSERT_TRUE(db.store().exec(QStringLiteral("INSERT INTO 平水韵 (汉字, 韵调, 平仄) VALUES ('中', 7, 2)")));
+    ToneTable table;
+    ASSERT_TRUE(table.LoadToneTable(db.store(), RhymeBook::Pingshuiyun));
+    EXPECT_EQ(table.count(), 3);
+    EXPECT_EQ(table.ToneMarkOf(U'东'), U'●');
+    EXPECT_EQ(table.GroupNameOf(U'东'), U'冬');
+    EXPECT_EQ(table.ToneMarkOf(U'中'), U'※');
+    EXPECT_EQ(table.GroupNameOf(U'中'), U'鱼');
+    EXPECT_FALSE(db.store().isOpen());
+
+    ASSERT_TRUE(db.store().exec(QStringLiteral("DROP TABLE 中华新韵")));
+    EXPECT_FALSE(table.LoadToneTable(db.store(), RhymeBook::ZhonghuaXinyun));
+}
+
+}  // namespace
+}  // namespace quillora::analysis
