@@ -1,0 +1,395 @@
+'use strict';
+// Derives data/平水韵.tsv, data/中华新韵.tsv and data/字典.tsv from the rhyme-book
+// JSON files, the 廣韻 (tshet-uinh), Unihan and OpenCC. Run through derive.sh.
+
+const fs = require('fs');
+const path = require('path');
+const TshetUinh = require('tshet-uinh');
+const L = require('./lib');
+
+const REPO = path.resolve(__dirname, '../../..');
+const SHARED = process.env.QUILLORA_SHARED_DATA || path.resolve(REPO, '../shared/data');
+const DATA = path.join(REPO, 'data');
+const POETRY = path.join(path.dirname(require.resolve('chinese-poetry/package.json')), 'dist');
+
+const log = (...a) => console.log(...a);
+const uniq = (xs) => [...new Set(xs)];
+
+// ---------------------------------------------------------------- sources
+
+const unihan = L.loadUnihan();
+
+// Hand-checked readings for library characters that no other source here holds.
+const curated = new Map(fs.readFileSync(path.join(__dirname, 'curated.tsv'), 'utf8').split('\n')
+  .filter((l) => l && !l.startsWith('#')).slice(1).map((l) => l.split('\t'))
+  .map(([c, groups, pinyin, basis]) => [c, { groups: groups.split(' ').map(Number), pinyin, basis }]));
+const withCurated = (f) => (c) => {
+  const r = f(c);
+  return r.length || !curated.get(c)?.pinyin ? r : [curated.get(c).pinyin];
+};
+const U = { ...unihan, readings: withCurated(unihan.readings), allReadings: withCurated(unihan.allReadings) };
+
+const guangyun = new Map(); // 字頭 → entries, in book order
+for (const e of TshetUinh.資料.廣韻.iter條目()) {
+  if (!guangyun.has(e.字頭)) guangyun.set(e.字頭, []);
+  guangyun.get(e.字頭).push(e);
+}
+const pingshuiGroupOfEntry = (e) =>
+  (e.音韻地位 && L.GUANGYUN_TO_PINGSHUI.get(e.音韻地位.韻 + e.音韻地位.聲)) || 0;
+
+// The library: 唐诗三百首 and 千家诗 (traditional), 宋词三百首 (simplified), and
+// the project's own 诗词库 once it exists.
+function libraryTexts() {
+  const read = (f) => JSON.parse(fs.readFileSync(path.join(POETRY, f), 'utf8'));
+  const anthology = (book) => book.content.flatMap((sec) => sec.content)
+    .map((p) => [p.chapter, p.subchapter || '', ...p.paragraphs].join('\n')).join('\n');
+  const traditional = [anthology(read('mengxue/tangshisanbaishou.json')),
+    anthology(read('mengxue/qianjiashi.json'))].join('\n');
+  const songci = read('songci/宋词三百首.json')
+    .map((p) => [p.rhythmic, ...p.paragraphs].join('\n')).join('\n');
+  let simplified = L.openccText(traditional, 't2s.json') + '\n' + songci;
+  const own = path.join(DATA, '诗词库.tsv');
+  const hasOwn = fs.existsSync(own);
+  if (hasOwn) simplified += '\n' + L.readTsv(own).map((r) => `${r.标题}\n${r.作者}\n${r.正文}`).join('\n');
+  return { traditional, simplified, hasOwn };
+}
+
+const lib = libraryTexts();
+const librarySimplified = uniq(L.hanChars(lib.simplified));
+const libraryTraditional = uniq([...L.hanChars(lib.traditional),
+  ...L.hanChars(L.openccText(lib.simplified, 's2t.json'))]);
+const gb2312 = U.gb2312();
+const cover = uniq([...gb2312, ...librarySimplified]); // simplified characters both books must hold
+log(`library: ${librarySimplified.length} simplified, ${libraryTraditional.length} traditional characters` +
+  (lib.hasOwn ? ' (with data/诗词库.tsv)' : ' (data/诗词库.tsv not present)'));
+
+// ---------------------------------------------------------------- traditional forms
+
+const pingshuiJson = JSON.parse(fs.readFileSync(path.join(SHARED, 'rhymebooks/Pingshui_Rhyme.json'), 'utf8'));
+const xinyunJson = JSON.parse(fs.readFileSync(path.join(SHARED, 'rhymebooks/Xinyun_Rhyme.json'), 'utf8'));
+const sourceChars = uniq([
+  ...Object.values(pingshuiJson).flatMap((sec) => Object.values(sec).flat()),
+  ...Object.values(xinyunJson).flatMap((g) => Object.values(g).flat()),
+]);
+
+const s2t = L.openccChars([...cover, ...sourceChars], 's2t.json');
+const t2sUniverse = uniq([...guangyun.keys(), ...U.withSimplifiedVariant(), ...libraryTraditional]).filter(L.isHan);
+const t2s = L.openccChars(t2sUniverse, 't2s.json');
+const reverse = new Map(); // simplified → traditional candidates found from the traditional side
+const addReverse = (s, t) => {
+  if (s === t || [...s].length !== 1) return;
+  if (!reverse.has(s)) reverse.set(s, new Set());
+  reverse.get(s).add(t);
+};
+for (const [t, s] of t2s) addReverse(s, t);
+for (const t of U.withSimplifiedVariant()) for (const s of U.simplified(t)) addReverse(s, t);
+// Phrase conversion writes some forms that no single character converts to
+// (背人 → 揹人, 干戚 → 干鏚): take them from the library converted as text.
+{
+  const simpleLines = lib.simplified.split('\n');
+  const tradLines = L.openccText(lib.simplified, 's2t.json').split('\n');
+  simpleLines.forEach((line, i) => {
+    const a = [...line], b = [...(tradLines[i] || '')];
+    if (a.length !== b.length) return;
+    a.forEach((s, j) => { if (L.isHan(s) && L.isHan(b[j])) addReverse(s, b[j]); });
+  });
+}
+
+// The traditional and variant forms of a simplified character, itself excluded.
+function traditionalForms(c) {
+  const fromOpencc = s2t.get(c);
+  return uniq([...U.traditional(c), ...(fromOpencc && [...fromOpencc].length === 1 ? [fromOpencc] : []),
+    ...(reverse.get(c) || [])]).filter((t) => t !== c && L.isHan(t));
+}
+
+// ---------------------------------------------------------------- helpers
+
+// Stamps the tone code on every row of a character: "2" when its rows mix
+// level and oblique.
+function stampToneCodes(rows, isLevel) {
+  const seen = new Map();
+  for (const r of rows) {
+    const s = seen.get(r.c) || { level: false, oblique: false };
+    if (isLevel(r)) s.level = true; else s.oblique = true;
+    seen.set(r.c, s);
+  }
+  for (const r of rows) {
+    const s = seen.get(r.c);
+    r.tone = s.level && s.oblique ? '2' : s.level ? '0' : '1';
+  }
+}
+
+const numberedReadings = (c) => {
+  let rs = U.readings(c);
+  if (!rs.length) rs = traditionalForms(c).flatMap((t) => U.readings(t));
+  return uniq(rs.map(L.toNumbered).filter(Boolean));
+};
+
+// Rows for the traditional forms, after the simplified rows: each form takes
+// the rows of its simplified characters. Where the form's own readings tell
+// which of those rows belong to it, only those are kept.
+function traditionalRows(rows, keyOf, ownKeys) {
+  const inBook = new Set(rows.map((r) => r.c));
+  const candidates = new Map(); // t → rows, first seen first
+  for (const r of rows)
+    for (const t of traditionalForms(r.c)) {
+      if (inBook.has(t)) continue;
+      if (!candidates.has(t)) candidates.set(t, []);
+      const list = candidates.get(t);
+      if (!list.some((x) => keyOf(x) === keyOf(r))) list.push(r);
+    }
+  const kept = new Map();
+  for (const [t, list] of candidates) {
+    const own = ownKeys(t);
+    const matching = list.filter((r) => own.has(keyOf(r)));
+    kept.set(t, new Set(matching.length ? matching : list));
+  }
+  const out = [];
+  const done = new Set();
+  for (const r of rows)
+    for (const t of traditionalForms(r.c)) {
+      if (!kept.has(t) || !kept.get(t).has(r) || done.has(t + '\0' + keyOf(r))) continue;
+      done.add(t + '\0' + keyOf(r));
+      out.push({ ...r, c: t, from: r.c, traditional: true });
+    }
+  return out;
+}
+
+// ---------------------------------------------------------------- 平水韵
+
+function pingshuiGroupNumber(section, sourceName) {
+  const range = L.PINGSHUI_SECTIONS[section];
+  const rhyme = [...sourceName].pop();
+  const name = L.PINGSHUI_ALIASES[rhyme] || rhyme;
+  const n = L.PINGSHUI_NAMES.indexOf(name, range.first - 1) + 1;
+  if (n < range.first || n > range.last) throw new Error(`平水韵: no group for ${section} ${sourceName}`);
+  return n;
+}
+
+// The 廣韻 groups of a character: its own entries and those of its
+// traditional forms; variant forms only when these give nothing.
+function guangyunGroups(c) {
+  const groupsOf = (forms) => uniq(forms.flatMap((f) => (guangyun.get(f) || []).map(pingshuiGroupOfEntry)))
+    .filter(Boolean);
+  const forms = [c, ...traditionalForms(c)];
+  let groups = groupsOf(forms);
+  if (!groups.length) groups = groupsOf(uniq(forms.flatMap((f) => U.semantic(f))));
+  if (!groups.length && curated.has(c)) groups = [...curated.get(c).groups];
+  return groups.sort((a, b) => a - b);
+}
+
+function buildPingshui() {
+  const rows = [];
+  const seen = new Set();
+  const checkTable = [];
+  for (const [section, groups] of Object.entries(pingshuiJson))
+    for (const [name, chars] of Object.entries(groups)) {
+      const g = pingshuiGroupNumber(section, name);
+      checkTable.push(`${section} ${name} → ${g} ${L.PINGSHUI_NAMES[g - 1]} (${chars.length})`);
+      for (const c of chars) {
+        if (seen.has(c + '\0' + g)) continue;
+        seen.add(c + '\0' + g);
+        rows.push({ c, g, source: true });
+      }
+    }
+  const fromSource = new Set(rows.map((r) => r.c));
+  const sourceRowCount = rows.length;
+
+  // The group 讲 is missing from the file: source characters read in the 講 rhyme get it.
+  const supplements = [];
+  for (const c of fromSource)
+    if (guangyunGroups(c).includes(34)) supplements.push({ c, g: 34 });
+  const order = new Map(cover.map((c, i) => [c, i]));
+  const missing = [];
+  for (const c of cover) {
+    if (fromSource.has(c)) continue;
+    const groups = guangyunGroups(c);
+    if (!groups.length) missing.push(c);
+    for (const g of groups) supplements.push({ c, g });
+  }
+  supplements.sort((a, b) => a.g - b.g || (order.get(a.c) ?? 1e9) - (order.get(b.c) ?? 1e9));
+  rows.push(...supplements);
+  for (const r of rows) r.pinyin = numberedReadings(r.c).join(' ');
+
+  const isLevel = (r) => L.isLevelGroup(r.g);
+  stampToneCodes(rows, isLevel);
+  // A form's own 廣韻 readings, with those of its variants (爲 beside 為) but
+  // not of the simplified characters it stands for (台 beside 臺).
+  const ownGroups = (t) => {
+    const simplifiedOf = new Set([...U.simplified(t), t2s.get(t)]);
+    const forms = [t, ...U.semantic(t).filter((v) => !simplifiedOf.has(v))];
+    return new Set(forms.flatMap((f) => (guangyun.get(f) || []).map(pingshuiGroupOfEntry)));
+  };
+  const trad = traditionalRows(rows, (r) => r.g, ownGroups);
+  stampToneCodes(trad, isLevel);
+  return { rows: [...rows, ...trad], sourceRowCount, supplementCount: supplements.length,
+    traditionalCount: trad.length, missing, checkTable };
+}
+
+// ---------------------------------------------------------------- 中华新韵
+
+const syllables = (marked) => marked.map(L.parseSyllable).filter(Boolean);
+const xinyunKey = (r) => `${r.g}:${r.cls}`;
+
+function buildXinyun() {
+  const rows = [];
+  const seen = new Set();
+  for (const [name, lists] of Object.entries(xinyunJson)) {
+    const g = L.XINYUN_NAMES.indexOf([...name].pop()) + 1;
+    if (!g) throw new Error(`中华新韵: unknown group ${name}`);
+    for (const [list, chars] of Object.entries(lists)) {
+      const cls = { 平: 0, 仄: 1 }[list];
+      if (cls === undefined) throw new Error(`中华新韵: unknown list ${list}`);
+      for (const c of chars) {
+        const key = `${c}\0${g}:${cls}`;
+        if (seen.has(key)) continue;
+        seen.add(key);
+        rows.push({ c, g, cls, source: true });
+      }
+    }
+  }
+  const sourceRowCount = rows.length;
+  // The readings that belong to a row's group and tone class, where one can tell.
+  for (const r of rows) {
+    const fits = (marked) => syllables(marked)
+      .filter((s) => L.xinyunGroup(s) === r.g && L.toneClass(s.tone) === r.cls);
+    let picked = fits(U.readings(r.c));
+    if (!picked.length) picked = fits(U.allReadings(r.c));
+    r.pinyin = picked.length ? uniq(picked.map((s) => s.plain + s.tone)).join(' ')
+      : numberedReadings(r.c).join(' ');
+  }
+
+  const fromSource = new Set(rows.map((r) => r.c));
+  const order = new Map(cover.map((c, i) => [c, i]));
+  const supplements = [];
+  const missing = [];
+  for (const c of cover) {
+    if (fromSource.has(c)) continue;
+    let marked = U.readings(c);
+    if (!marked.length) marked = traditionalForms(c).flatMap((t) => U.readings(t));
+    const byKey = new Map();
+    for (const s of syllables(marked)) {
+      const g = L.xinyunGroup(s), cls = L.toneClass(s.tone);
+      if (!g || cls === null) continue;
+      const key = `${g}:${cls}`;
+      if (!byKey.has(key)) byKey.set(key, { c, g, cls, readings: [] });
+      byKey.get(key).readings.push(s.plain + s.tone);
+    }
+    if (!byKey.size) missing.push(c);
+    for (const r of byKey.values()) supplements.push({ ...r, pinyin: uniq(r.readings).join(' ') });
+  }
+  supplements.sort((a, b) => a.g - b.g || a.cls - b.cls || order.get(a.c) - order.get(b.c));
+  rows.push(...supplements);
+
+  const isLevel = (r) => r.cls === 0;
+  stampToneCodes(rows, isLevel);
+  const ownKeys = (t) => new Set(syllables(U.readings(t)).map((s) => `${L.xinyunGroup(s)}:${L.toneClass(s.tone)}`));
+  const trad = traditionalRows(rows, xinyunKey, ownKeys);
+  stampToneCodes(trad, isLevel);
+  // A 平 and a 仄 row of one group that end with the same pinyin say nothing apart.
+  const shown = new Set();
+  const distinct = [...rows, ...trad].filter((r) => {
+    const key = [r.c, r.g, r.tone, r.pinyin].join('\t');
+    return !shown.has(key) && shown.add(key);
+  });
+  return { rows: distinct, sourceRowCount, supplementCount: supplements.length,
+    traditionalCount: trad.length, missing };
+}
+
+// ---------------------------------------------------------------- 字典
+
+const pingshuiLabel = (() => {
+  const labels = new Map();
+  for (const [section, groups] of Object.entries(pingshuiJson))
+    for (const name of Object.keys(groups))
+      labels.set(pingshuiGroupNumber(section, name), L.PINGSHUI_SECTIONS[section].label + name.replace(/^入声/, ''));
+  labels.set(34, '上声三讲');
+  return (g) => labels.get(g) || `第${g}部`;
+})();
+const xinyunLabel = (g) => L.chineseOrdinal(g) + L.XINYUN_NAMES[g - 1];
+
+const GLOSS_LIMIT = 40;
+const MAX_READINGS = 6;
+
+function guangyunLines(forms) {
+  const entries = [];
+  const seen = new Set();
+  for (const f of forms)
+    for (const e of guangyun.get(f) || []) {
+      const key = e.字頭 + e.來源.小韻號;
+      if (seen.has(key)) continue;
+      seen.add(key);
+      entries.push(e);
+    }
+  const lines = entries.slice(0, MAX_READINGS).map((e) => {
+    const tone = e.音韻地位 ? e.音韻地位.聲 + '聲' : '';
+    const fanqie = e.反切 ? e.反切 + '切，' : '';
+    let gloss = (e.釋義 || '').replace(/\s+/g, '');
+    if ([...gloss].length > GLOSS_LIMIT) gloss = [...gloss].slice(0, GLOSS_LIMIT).join('') + '…';
+    return `廣韻 ${e.字頭}：${fanqie}${tone}${e.來源.韻目}韻。${gloss}`;
+  });
+  if (entries.length > MAX_READINGS) lines.push(`廣韻另有${entries.length - MAX_READINGS}讀，從略。`);
+  return lines;
+}
+
+function buildDictionary(pingshui, xinyun) {
+  const byChar = (rows) => {
+    const m = new Map();
+    for (const r of rows) {
+      if (!m.has(r.c)) m.set(r.c, []);
+      m.get(r.c).push(r);
+    }
+    return m;
+  };
+  const ps = byChar(pingshui), xy = byChar(xinyun);
+  const simplified = uniq([...cover, ...xinyun.filter((r) => !r.traditional).map((r) => r.c),
+    ...pingshui.filter((r) => !r.traditional).map((r) => r.c)]).filter((c) => ps.has(c) || xy.has(c));
+  const traditional = uniq([...xinyun, ...pingshui].filter((r) => r.traditional).map((r) => r.c));
+  const simplifiedSet = new Set(simplified);
+  const traditionalOnly = traditional.filter((c) => !simplifiedSet.has(c));
+
+  const entries = [];
+  for (const c of [...simplified, ...traditionalOnly]) {
+    const lines = [];
+    const xyRows = xy.get(c) || [];
+    lines.push('中华新韵：' + (xyRows.length
+      ? uniq(xyRows.map((r) => xinyunLabel(r.g) + (r.cls === 0 ? '平' : '仄'))).join('、') : '未收'));
+    const psRows = ps.get(c) || [];
+    lines.push('平水韵：' + (psRows.length
+      ? uniq(psRows.map((r) => pingshuiLabel(r.g) + (L.isLevelGroup(r.g) ? '平' : '仄'))).join('、') : '未收'));
+    const isTrad = !simplifiedSet.has(c);
+    let forms = isTrad ? [c] : [c, ...traditionalForms(c)];
+    if (isTrad && !guangyun.has(c)) forms = [c, ...uniq([...xyRows, ...psRows].map((r) => r.from || ''))];
+    lines.push(...guangyunLines(forms));
+    const gloss = U.definition(c);
+    if (gloss) lines.push('英文：' + gloss);
+    let readings = U.readings(c);
+    if (!readings.length) readings = (isTrad ? [] : traditionalForms(c)).flatMap((t) => U.readings(t));
+    entries.push([c, uniq(readings).join(' '), lines.join('\r\n')]);
+  }
+  return entries;
+}
+
+// ---------------------------------------------------------------- output
+
+const pingshui = buildPingshui();
+log('平水韵 groups of the source file:');
+for (const line of pingshui.checkTable) log('  ' + line);
+const xinyun = buildXinyun();
+const dictionary = buildDictionary(pingshui.rows, xinyun.rows);
+
+L.writeTsv(path.join(DATA, '平水韵.tsv'), ['汉字', '韵调', '平仄', '拼音'],
+  pingshui.rows.map((r) => [r.c, String(r.g), r.tone, r.pinyin]));
+L.writeTsv(path.join(DATA, '中华新韵.tsv'), ['汉字', '韵调', '平仄', '拼音'],
+  xinyun.rows.map((r) => [r.c, String(r.g), r.tone, r.pinyin]));
+L.writeTsv(path.join(DATA, '字典.tsv'), ['汉字', '拼音', '内容'], dictionary);
+
+const summary = {
+  平水韵: { rows: pingshui.rows.length, source: pingshui.sourceRowCount, supplements: pingshui.supplementCount,
+    traditional: pingshui.traditionalCount, uncovered: pingshui.missing.join('') },
+  中华新韵: { rows: xinyun.rows.length, source: xinyun.sourceRowCount, supplements: xinyun.supplementCount,
+    traditional: xinyun.traditionalCount, uncovered: xinyun.missing.join('') },
+  字典: { rows: dictionary.length },
+  library: { simplified: librarySimplified.length, traditional: libraryTraditional.length, withOwnLibrary: lib.hasOwn },
+};
+log(JSON.stringify(summary, null, 1));

@@ -1,0 +1,209 @@
+'use strict';
+// Shared pieces of the rhyme-book derivation: group lists, pinyin handling,
+// Unihan and OpenCC access, the tsv writer.
+
+const fs = require('fs');
+const { execFileSync } = require('child_process');
+
+const PINGSHUI_NAMES = [...(
+  '东冬江支缁微鱼虞齐佳灰真文元寒删先萧肴豪歌麻阳筐青蒸尤侵覃盐咸' +
+  '董肿讲纸尾语雨荠蟹贿轸吻阮旱潸铣小巧皓哿马养梗迥有寝感琰槛' +
+  '送宋绛置邃未御遇霁泰卦队震问愿翰谏霰啸效号个驾漾敬径宥沁勘艳陷' +
+  '屋沃觉质物月曷黠屑药陌锡职缉合叶洽')];
+const XINYUN_NAMES = [...'麻波皆开微豪尤寒文唐庚齐支姑'];
+
+// Number ranges of the 108 groups by tone section of the source file.
+const PINGSHUI_SECTIONS = {
+  上平声部: { first: 1, last: 16, label: '上平' },
+  下平声部: { first: 17, last: 31, label: '下平' },
+  上声部: { first: 32, last: 60, label: '上声' },
+  去声部: { first: 61, last: 91, label: '去声' },
+  入声部: { first: 92, last: 108, label: '入声' },
+};
+// Source group names whose rhyme character differs from the one-character name.
+const PINGSHUI_ALIASES = { 庚: '筐', 麌: '雨', 筱: '小', 豏: '槛', 寘: '置', 祃: '驾' };
+
+const isLevelGroup = (g) => g >= 1 && g <= 31;
+
+// 廣韻 rhyme (as the phonological position names it) → 平水韵 group for
+// 平 上 去 入, following the 同用 merges.
+const GUANGYUN_TO_PINGSHUI = (() => {
+  const rows = [
+    ['東', 1, 32, 61, 92], ['冬鍾', 2, 33, 62, 93], ['江', 3, 34, 63, 94],
+    ['支脂之', 4, 35, 64, 0], ['微', 6, 36, 66, 0], ['魚', 7, 37, 67, 0],
+    ['虞模', 8, 38, 68, 0], ['齊祭', 9, 39, 69, 0], ['泰', 0, 0, 70, 0],
+    ['佳皆夬', 10, 40, 71, 0], ['灰咍廢', 11, 41, 72, 0],
+    ['真臻', 12, 42, 73, 95], ['文殷', 13, 43, 74, 96], ['元魂痕', 14, 44, 75, 97],
+    ['寒', 15, 45, 76, 98], ['刪山', 16, 46, 77, 99], ['先仙', 17, 47, 78, 100],
+    ['蕭宵', 18, 48, 79, 0], ['肴', 19, 49, 80, 0], ['豪', 20, 50, 81, 0],
+    ['歌', 21, 51, 82, 0], ['麻', 22, 52, 83, 0], ['陽唐', 23, 53, 84, 101],
+    ['庚耕清', 24, 54, 85, 102], ['青', 25, 55, 86, 103], ['蒸登', 26, 55, 86, 104],
+    ['尤侯幽', 27, 56, 87, 0], ['侵', 28, 57, 88, 105], ['覃談', 29, 58, 89, 106],
+    ['鹽添嚴', 30, 59, 90, 107], ['咸銜凡', 31, 60, 91, 108],
+  ];
+  const tones = ['平', '上', '去', '入'];
+  const map = new Map();
+  for (const [rhymes, ...groups] of rows)
+    for (const r of rhymes)
+      tones.forEach((t, i) => { if (groups[i]) map.set(r + t, groups[i]); });
+  return map;
+})();
+
+const CHINESE_DIGITS = [...'零一二三四五六七八九'];
+function chineseOrdinal(n) {
+  if (n < 10) return CHINESE_DIGITS[n];
+  const tens = Math.floor(n / 10), ones = n % 10;
+  return (tens > 1 ? CHINESE_DIGITS[tens] : '') + '十' + (ones ? CHINESE_DIGITS[ones] : '');
+}
+
+const isHan = (c) => /^\p{Unified_Ideograph}$/u.test(c);
+const hanChars = (text) => [...text].filter(isHan);
+
+// ---- pinyin ----
+
+const TONE_MARKS = { '\u0304': 1, '\u0301': 2, '\u030C': 3, '\u0300': 4 };
+
+// 'dōng' → { plain: 'dong', tone: 1 }; ü is written v, neutral tone is 5.
+function parseSyllable(marked) {
+  let tone = 5, plain = '', circumflex = false;
+  for (const ch of marked.normalize('NFD').toLowerCase()) {
+    if (TONE_MARKS[ch]) tone = TONE_MARKS[ch];
+    else if (ch === '\u0308') plain = plain.replace(/u$/, 'v');
+    else if (ch === '\u0302') circumflex = true;
+    else if (/[a-z]/.test(ch)) plain += ch;
+  }
+  return plain ? { plain, tone, circumflex } : null;
+}
+
+const toNumbered = (marked) => {
+  const s = parseSyllable(marked);
+  return s ? s.plain + s.tone : null;
+};
+
+// The 中华新韵 group of a syllable, from its final; null for m, n, ng and
+// the like.
+function xinyunGroup(syl) {
+  if (syl.circumflex) return 3; // ê
+  const s = syl.plain;
+  if (/^(zh|ch|sh|r|z|c|s)i$/.test(s)) return 13;
+  if (s === 'er') return 12;
+  const m = s.match(/^(zh|ch|sh|[bpmfdtnlgkhjqxrzcsyw])?([aeiouv].*)$/);
+  if (!m) return null;
+  const initial = m[1] || '';
+  let fin = m[2];
+  if (initial === 'y') fin = fin[0] === 'u' ? 'v' + fin.slice(1) : fin[0] === 'i' ? fin : 'i' + fin;
+  else if (initial === 'w') fin = fin === 'u' ? 'u' : 'u' + fin;
+  else if ('jqx'.includes(initial) && initial && fin[0] === 'u') fin = 'v' + fin.slice(1);
+  fin = { iu: 'iou', ui: 'uei', un: 'uen' }[fin] || fin;
+  const table = {
+    1: ['a', 'ia', 'ua'], 2: ['o', 'e', 'uo', 'io'], 3: ['ie', 've'],
+    4: ['ai', 'uai'], 5: ['ei', 'uei'], 6: ['ao', 'iao'], 7: ['ou', 'iou'],
+    8: ['an', 'ian', 'uan', 'van'], 9: ['en', 'in', 'uen', 'vn'],
+    10: ['ang', 'iang', 'uang'], 11: ['eng', 'ing', 'ong', 'iong', 'ueng'],
+    12: ['i', 'v'], 14: ['u'],
+  };
+  for (const [g, finals] of Object.entries(table)) if (finals.includes(fin)) return Number(g);
+  return null;
+}
+
+// Level "0" for tones 1 and 2, oblique "1" for 3 and 4, null for neutral.
+const toneClass = (tone) => (tone === 1 || tone === 2 ? 0 : tone === 3 || tone === 4 ? 1 : null);
+
+// ---- Unihan ----
+
+function readBz2Lines(file, wanted) {
+  const text = execFileSync('bzcat', [file], { maxBuffer: 1 << 30 }).toString('utf8');
+  const out = new Map();
+  for (const line of text.split('\n')) {
+    if (!line.startsWith('U+')) continue;
+    const [cp, field, value] = line.split('\t');
+    if (!wanted.includes(field)) continue;
+    const c = String.fromCodePoint(parseInt(cp.slice(2), 16));
+    if (!out.has(field)) out.set(field, new Map());
+    out.get(field).set(c, value);
+  }
+  return out;
+}
+
+function loadUnihan(dir = '/usr/share/unicode') {
+  const readings = readBz2Lines(`${dir}/Unihan_Readings.txt.bz2`,
+    ['kMandarin', 'kXHC1983', 'kHanyuPinyin', 'kDefinition']);
+  const variants = readBz2Lines(`${dir}/Unihan_Variants.txt.bz2`,
+    ['kTraditionalVariant', 'kSimplifiedVariant', 'kSemanticVariant', 'kZVariant']);
+  const other = readBz2Lines(`${dir}/Unihan_OtherMappings.txt.bz2`, ['kGB0']);
+  const field = (m, f) => m.get(f) || new Map();
+  const codePoints = (v) => (v || '').split(' ').filter((x) => x.startsWith('U+'))
+    .map((x) => String.fromCodePoint(parseInt(x.slice(2).split('<')[0], 16)));
+  // 'NNNN.NNN,NNNN.NNN:gān NNNN.NNN:gàn' → ['gān', 'gàn']
+  const dictReadings = (v) => (v || '').split(' ').filter(Boolean)
+    .flatMap((e) => e.slice(e.indexOf(':') + 1).split(','));
+  const uniq = (xs) => [...new Set(xs)];
+  return {
+    // The modern readings as tone-marked syllables: kXHC1983, else kMandarin,
+    // else kHanyuPinyin.
+    readings(c) {
+      const xhc = uniq(dictReadings(field(readings, 'kXHC1983').get(c)));
+      if (xhc.length) return xhc;
+      const man = uniq((field(readings, 'kMandarin').get(c) || '').split(' ').filter(Boolean));
+      if (man.length) return man;
+      return uniq(dictReadings(field(readings, 'kHanyuPinyin').get(c)));
+    },
+    // Every reading any of the three fields knows, for matching a form.
+    allReadings(c) {
+      return uniq([
+        ...dictReadings(field(readings, 'kXHC1983').get(c)),
+        ...(field(readings, 'kMandarin').get(c) || '').split(' ').filter(Boolean),
+        ...dictReadings(field(readings, 'kHanyuPinyin').get(c)),
+      ]);
+    },
+    definition: (c) => field(readings, 'kDefinition').get(c) || '',
+    traditional: (c) => codePoints(field(variants, 'kTraditionalVariant').get(c)),
+    simplified: (c) => codePoints(field(variants, 'kSimplifiedVariant').get(c)),
+    semantic: (c) => [...codePoints(field(variants, 'kSemanticVariant').get(c)),
+      ...codePoints(field(variants, 'kZVariant').get(c))],
+    withSimplifiedVariant: () => [...field(variants, 'kSimplifiedVariant').keys()],
+    // GB2312 characters in code order.
+    gb2312() {
+      return [...field(other, 'kGB0')].sort((a, b) => a[1].localeCompare(b[1])).map(([c]) => c);
+    },
+  };
+}
+
+// ---- OpenCC ----
+
+// Converts each character on its own (no phrase context); returns a Map.
+function openccChars(chars, config) {
+  const list = [...new Set(chars)];
+  const out = execFileSync('opencc', ['-c', config], { input: list.join('\n') + '\n', maxBuffer: 1 << 28 })
+    .toString('utf8').split('\n');
+  const map = new Map();
+  list.forEach((c, i) => map.set(c, out[i]));
+  return map;
+}
+
+function openccText(text, config) {
+  return execFileSync('opencc', ['-c', config], { input: text, maxBuffer: 1 << 28 }).toString('utf8');
+}
+
+// ---- tsv ----
+
+const escapeField = (s) => String(s).replace(/\\/g, '\\\\').replace(/\t/g, '\\t')
+  .replace(/\n/g, '\\n').replace(/\r/g, '\\r');
+
+function writeTsv(file, columns, rows) {
+  const lines = [columns.join('\t'), ...rows.map((r) => r.map(escapeField).join('\t'))];
+  fs.writeFileSync(file, lines.join('\n') + '\n');
+}
+
+function readTsv(file) {
+  const unescape = (s) => s.replace(/\\(.)/g, (_, c) => ({ t: '\t', n: '\n', r: '\r', '\\': '\\' }[c] ?? c));
+  const [head, ...lines] = fs.readFileSync(file, 'utf8').split('\n').filter((l) => l.length);
+  const cols = head.split('\t');
+  return lines.map((l) => Object.fromEntries(l.split('\t').map((v, i) => [cols[i], unescape(v)])));
+}
+
+module.exports = {
+  PINGSHUI_NAMES, XINYUN_NAMES, PINGSHUI_SECTIONS, PINGSHUI_ALIASES, GUANGYUN_TO_PINGSHUI,
+  isLevelGroup, chineseOrdinal, isHan, hanChars, parseSyllable, toNumbered, xinyunGroup,
+  toneClass, loadUnihan, openccChars, openccText, writeTsv, readTsv,
+};
