@@ -1,0 +1,511 @@
+#include "CheckTool.h"
+
+#include "analysis/Metre.h"
+#include "analysis/RhymeBook.h"
+#include "store/CharacterStore.h"
+
+#include <QCommandLineParser>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QIODevice>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+
+namespace quillora::tools::check {
+
+using analysis::ComposeBoxes;
+using analysis::Judgement;
+using analysis::JudgementDetail;
+using analysis::PatternPick;
+
+namespace {
+
+void write(QIODevice& device, const QString& text)
+{
+    device.write(text.toUtf8());
+}
+
+QString jsonString(const QString& s)
+{
+    QString out;
+    out.reserve(s.size() + 2);
+    out += u'"';
+    for (const QChar c : s) {
+        switch (c.unicode()) {
+        case u'"':
+            out += QStringLiteral("\\\"");
+            break;
+        case u'\\':
+            out += QStringLiteral("\\\\");
+            break;
+        case u'\r':
+            out += QStringLiteral("\\r");
+            break;
+        case u'\n':
+            out += QStringLiteral("\\n");
+            break;
+        case u'\t':
+            out += QStringLiteral("\\t");
+            break;
+        default:
+            if (c.unicode() < 0x20)
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    out += u'"';
+    return out;
+}
+
+// A file's final line break ends the file, not the poem.
+QString poemFromInput(const QByteArray& bytes)
+{
+    QString text = QString::fromUtf8(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    if (text.endsWith(QStringLiteral("\r\n")))
+        text.chop(2);
+    else if (text.endsWith(u'\n'))
+        text.chop(1);
+    return text;
+}
+
+QString unknownBookMessage(const QString& book)
+{
+    return QStringLiteral("unknown rhyme book '%1' (use 平水韵 or 中华新韵)").arg(book);
+}
+
+// Looks tunes up once per name.
+class TuneBook {
+public:
+    explicit TuneBook(store::CharacterStore& store) : store_(store) {}
+
+    // False with a message when the tune is unknown or cannot be read;
+    // *databaseFailed tells the two apart.
+    bool pick(const QString& name, std::optional<PatternPick>& pick, QString* error, bool* databaseFailed)
+    {
+        *databaseFailed = false;
+        if (name.isEmpty()) {
+            pick.reset();
+            return true;
+        }
+        auto it = picks_.constFind(name);
+        if (it == picks_.constEnd()) {
+            bool failed = false;
+            const auto found = findTune(store_, name, &failed);
+            if (failed) {
+                *databaseFailed = true;
+                *error = QStringLiteral("cannot read 常用词谱: ") + store_.lastError();
+                return false;
+            }
+            it = picks_.insert(name, found);
+        }
+        if (!*it) {
+            *error = QStringLiteral("unknown tune '%1': no 常用词谱 row has this 篇名").arg(name);
+            return false;
+        }
+        pick = *it;
+        return true;
+    }
+
+private:
+    store::CharacterStore& store_;
+    QHash<QString, std::optional<PatternPick>> picks_;
+};
+
+QString batchLine(const QByteArray& line, const Options& defaults, analysis::Judge& judge, TuneBook& tunes,
+                  store::CharacterStore& store)
+{
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(line, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return jsonError(QStringLiteral("not JSON: ") + parseError.errorString());
+    if (!document.isObject())
+        return jsonError(QStringLiteral("not a JSON object"));
+    const QJsonObject object = document.object();
+
+    QString values[4];
+    const char* const keys[4] = {"poem", "book", "tune", "title"};
+    const QString fallbacks[4] = {QString(), defaults.book, defaults.tune.value_or(QString()),
+                                  defaults.title.value_or(QString())};
+    for (int i = 0; i < 4; ++i) {
+        const QJsonValue value = object.value(QLatin1String(keys[i]));
+        if (value.isUndefined() && i > 0) {
+            values[i] = fallbacks[i];
+        } else if (!value.isString()) {
+            return jsonError(QStringLiteral("\"%1\" must be a string").arg(QLatin1String(keys[i])));
+        } else {
+            values[i] = value.toString();
+        }
+    }
+    const QString& book = values[1];
+    if (!analysis::rhymeBookFromName(book))
+        return jsonError(unknownBookMessage(book));
+    std::optional<PatternPick> pick;
+    QString error;
+    bool databaseFailed = false;
+    if (!tunes.pick(values[2], pick, &error, &databaseFailed))
+        return jsonError(error);
+    const Judgement judgement = judge.run(composeBoxes(values[0], book, pick, values[3]));
+    if (!judgement.showFrame4)
+        return jsonError(QStringLiteral("cannot read the rhyme book %1: %2").arg(book, store.lastError()));
+    return jsonResult(judgement);
+}
+
+// One row of the report.
+struct Row {
+    QString cells[6];  // number, poem line, tone marks, pattern, pattern marks, rhyme foot
+};
+
+QString padded(const QString& text, int width)
+{
+    return text + QString(std::max(0, width - displayWidth(text)), u' ');
+}
+
+QString lineAt(const std::vector<analysis::Text>& lines, std::size_t i)
+{
+    return i < lines.size() ? analysis::toQString(lines[i]) : QString();
+}
+
+// The lines of a box without the empty lines that close it.
+std::vector<analysis::Text> boxLines(const QString& box, bool appendBreak)
+{
+    auto lines = analysis::SplitLines(analysis::toText(box), appendBreak);
+    while (!lines.empty() && lines.back().empty())
+        lines.pop_back();
+    return lines;
+}
+
+}  // namespace
+
+std::optional<Options> parseArguments(const QStringList& arguments, QString* error)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption db(QStringLiteral("db"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption book(QStringLiteral("book"), QString(), QStringLiteral("BOOK"));
+    const QCommandLineOption tune(QStringLiteral("tune"), QString(), QStringLiteral("NAME"));
+    const QCommandLineOption title(QStringLiteral("title"), QString(), QStringLiteral("TEXT"));
+    const QCommandLineOption json(QStringLiteral("json"));
+    const QCommandLineOption batch(QStringLiteral("batch"));
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    parser.addOptions({db, book, tune, title, json, batch, help});
+    parser.addPositionalArgument(QStringLiteral("FILE"), QString());
+    if (!parser.parse(QStringList{QStringLiteral("quillora-check")} + arguments)) {
+        *error = parser.errorText();
+        return std::nullopt;
+    }
+    Options options;
+    options.help = parser.isSet(help);
+    options.json = parser.isSet(json);
+    options.batch = parser.isSet(batch);
+    for (const auto* option : {&db, &book, &tune, &title}) {
+        if (parser.values(*option).size() > 1) {
+            *error = QStringLiteral("--%1 given more than once").arg(option->names().first());
+            return std::nullopt;
+        }
+    }
+    options.db = parser.value(db);
+    if (parser.isSet(book))
+        options.book = parser.value(book);
+    if (parser.isSet(tune))
+        options.tune = parser.value(tune);
+    if (parser.isSet(title))
+        options.title = parser.value(title);
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1) {
+        *error = QStringLiteral("more than one FILE: ") + files.join(u' ');
+        return std::nullopt;
+    }
+    if (parser.isSet(db) && options.db.isEmpty()) {
+        *error = QStringLiteral("--db needs a file name");
+        return std::nullopt;
+    }
+    options.file = files.value(0);
+    return options;
+}
+
+QString helpText()
+{
+    return QStringLiteral(
+        "Usage: quillora-check [OPTIONS] [FILE]\n"
+        "       quillora-check --batch [OPTIONS] [FILE]\n"
+        "\n"
+        "Judges a poem as the composing window's 判断 does: the tone of every\n"
+        "character, every position against the tune's pattern, the rhyme feet, and\n"
+        "the same messages. The poem is read as UTF-8 from FILE, or from standard\n"
+        "input when FILE is missing or \"-\"; one verse line per text line. A final\n"
+        "line break of the file is not part of the poem.\n"
+        "\n"
+        "Options:\n"
+        "  --book 平水韵|中华新韵  the rhyme book (default 中华新韵)\n"
+        "  --tune NAME           the 常用词谱 pattern whose 篇名 is NAME (the first such\n"
+        "                        row), as picking it in the pattern browser does\n"
+        "  --title TEXT          the title (default: FILE's name without its suffix).\n"
+        "                        Positions are judged against the pattern only when\n"
+        "                        both a title and a tune are given; with a tune alone\n"
+        "                        only the rhyme is judged\n"
+        "  --db FILE             the database (default: lyrkabm.dll beside this tool)\n"
+        "  --json                print one JSON object with the result boxes Text6,\n"
+        "                        Text8, Text12, Text13, Label2, Label3, Label4 (CR LF\n"
+        "                        line breaks kept) and Frame4 (whether the message\n"
+        "                        panel opens)\n"
+        "  --batch               read one JSON object per line, each with \"poem\",\n"
+        "                        \"book\", \"tune\" and \"title\" (an empty tune: no\n"
+        "                        pattern; a missing key takes the option's value), and\n"
+        "                        write one JSON result per line, in order; a line that\n"
+        "                        cannot be judged gets {\"error\": ...} and the batch\n"
+        "                        goes on\n"
+        "  -h, --help            show this text\n"
+        "\n"
+        "Marks:  ○ 平  ● 仄  ※ 平仄两读  空 not in the rhyme book\n"
+        "        ★ right  ¤ wrong  ※ both readings: judge for yourself\n"
+        "Pattern symbols:  ○ 平  ● 仄  ⊙ 仄可平  ◎ 平可仄  △ 平韵  ▲ 仄韵\n"
+        "\n"
+        "Exit status: 0 when the poem was judged (whatever the judgement says),\n"
+        "1 when the database cannot be opened or read, 2 for a bad argument, an\n"
+        "unreadable FILE, or an unknown tune or book.\n"
+        "\n"
+        "Examples:\n"
+        "  quillora-check --book 平水韵 春晓.txt\n"
+        "  quillora-check --tune 浣溪沙 --title 春日 --json < draft.txt\n");
+}
+
+std::optional<PatternPick> findTune(store::CharacterStore& store, const QString& name, bool* failed)
+{
+    *failed = false;
+    if (!store.Open(QStringLiteral("select *from 常用词谱 where 篇名=?"), name)) {
+        *failed = true;
+        return std::nullopt;
+    }
+    std::optional<PatternPick> pick;
+    if (store.RecordCount() > 0)
+        pick = analysis::pickPattern(store.text(QStringLiteral("篇名")), store.text(QStringLiteral("格律")),
+                                     store.text(QStringLiteral("正文")));
+    store.Close();
+    return pick;
+}
+
+ComposeBoxes composeBoxes(const QString& poem, const QString& book, const std::optional<PatternPick>& pick,
+                          const QString& title)
+{
+    ComposeBoxes boxes;
+    boxes.Command2 = book;
+    boxes.Text2 = poem;
+    boxes.Text4 = title;
+    if (pick) {
+        boxes.Text5 = pick->Text5;
+        boxes.Label1_1 = pick->Label1_1;
+    }
+    return boxes;
+}
+
+QString jsonResult(const Judgement& judgement)
+{
+    const ComposeBoxes& b = judgement.boxes;
+    const std::pair<const char*, const QString*> boxes[] = {
+        {"Text6", &b.Text6},   {"Text8", &b.Text8},   {"Text12", &b.Text12}, {"Text13", &b.Text13},
+        {"Label2", &b.Label2}, {"Label3", &b.Label3}, {"Label4", &b.Label4},
+    };
+    QString out = QStringLiteral("{");
+    for (const auto& [key, value] : boxes)
+        out += u'"' + QLatin1String(key) + QStringLiteral("\":") + jsonString(*value) + u',';
+    out += QStringLiteral("\"Frame4\":") + (judgement.showFrame4 ? QStringLiteral("true") : QStringLiteral("false"));
+    out += QStringLiteral("}\n");
+    return out;
+}
+
+QString jsonError(const QString& message)
+{
+    return QStringLiteral("{\"error\":") + jsonString(message) + QStringLiteral("}\n");
+}
+
+int displayWidth(const QString& text)
+{
+    int width = 0;
+    for (const char32_t c : text.toUcs4()) {
+        const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) ||
+                          (c >= 0x3041 && c <= 0x33FF) || (c >= 0x3400 && c <= 0x4DBF) ||
+                          (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
+                          (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+                          (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+                          (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+        width += wide ? 2 : 1;
+    }
+    return width;
+}
+
+QString report(const Judgement& judgement, const JudgementDetail& detail)
+{
+    const ComposeBoxes& b = judgement.boxes;
+    QString out;
+
+    QStringList heading;
+    if (!b.Text4.isEmpty())
+        heading << QStringLiteral("《") + b.Text4 + QStringLiteral("》");
+    heading << b.Command2;
+    if (!b.Label1_1.isEmpty())
+        heading << QStringLiteral("词牌 ") + b.Label1_1;
+    out += heading.join(QStringLiteral(" · ")) + QStringLiteral("\n\n");
+
+    const auto poem = boxLines(b.Text2, true);
+    const auto tones = analysis::SplitLines(analysis::toText(b.Text6), false);
+    const auto pattern = boxLines(b.Text5, false);
+    const auto marks = analysis::SplitLines(analysis::toText(b.Text8), false);
+    const auto groups = analysis::SplitLines(analysis::toText(detail.groupColumn), false);
+    const bool withPattern = !b.Label1_1.isEmpty();
+    const bool withMarks = !b.Text8.isEmpty();
+
+    std::vector<Row> rows;
+    Row header;
+    header.cells[1] = QStringLiteral("诗句");
+    header.cells[2] = QStringLiteral("平仄");
+    header.cells[3] = QStringLiteral("格律");
+    header.cells[4] = QStringLiteral("判断");
+    header.cells[5] = QStringLiteral("韵脚");
+    rows.push_back(header);
+
+    std::optional<char32_t> first;
+    const std::size_t n = std::max(poem.size(), withPattern ? pattern.size() : 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        Row row;
+        row.cells[0] = QString::number(i + 1);
+        row.cells[1] = lineAt(poem, i);
+        row.cells[2] = lineAt(tones, i);
+        row.cells[3] = lineAt(pattern, i);
+        row.cells[4] = lineAt(marks, i);
+        // The rhyme foot as the rhyme judgement sees it.
+        const analysis::Text symbols = i < pattern.size() ? pattern[i] : analysis::Text();
+        if (!symbols.empty() && (symbols.back() == U'△' || symbols.back() == U'▲')) {
+            QString foot = analysis::toQString(analysis::TextView(&symbols.back(), 1)) + u' ';
+            if (i < groups.size() && !groups[i].empty()) {
+                const char32_t group = groups[i].back();
+                foot += analysis::toQString(analysis::TextView(&group, 1));
+                if (first && *first != group)
+                    foot += QStringLiteral(" 换韵");
+                if (!first)
+                    first = group;
+            } else {
+                foot += QStringLiteral("—");
+                if (first)
+                    foot += QStringLiteral(" 换韵");
+            }
+            row.cells[5] = foot;
+        }
+        rows.push_back(row);
+    }
+
+    const bool shown[6] = {true, true, true, withPattern, withMarks, withPattern};
+    int widths[6] = {};
+    for (const Row& row : rows) {
+        for (int c = 0; c < 6; ++c)
+            widths[c] = std::max(widths[c], displayWidth(row.cells[c]));
+    }
+    for (const Row& row : rows) {
+        QString line = QString(widths[0] - displayWidth(row.cells[0]) + 2, u' ') + row.cells[0];
+        for (int c = 1; c < 6; ++c) {
+            if (shown[c])
+                line += QStringLiteral("  ") + padded(row.cells[c], widths[c]);
+        }
+        while (line.endsWith(u' '))
+            line.chop(1);
+        out += line + u'\n';
+    }
+
+    out += QStringLiteral("\n  ○ 平  ● 仄  ※ 平仄两读  空 韵书未收\n");
+    if (withMarks)
+        out += QStringLiteral("  ★ 正确  ¤ 错误  ※ 平仄两读，请具体分析\n");
+    if (!withPattern)
+        out += QStringLiteral("  没有词牌：字数、行数是与空的格律相比（用 --tune 选一个词牌）\n");
+    if (withPattern && b.Text4.isEmpty())
+        out += QStringLiteral("  没有标题：只判断押韵（用 --title 给出标题，即逐字对照格律）\n");
+    out += u'\n';
+    if (detail.messages.isEmpty()) {
+        out += QStringLiteral("  没有发现问题。\n");
+    } else {
+        for (QString message : detail.messages) {
+            if (message.startsWith(QStringLiteral(" *")))
+                message.remove(0, 2);
+            out += QStringLiteral("  · ") + message + u'\n';
+        }
+    }
+    return out;
+}
+
+int run(const QStringList& arguments, QIODevice& in, QIODevice& out, QIODevice& err, const QString& defaultDb)
+{
+    QString error;
+    const std::optional<Options> parsed = parseArguments(arguments, &error);
+    if (!parsed) {
+        write(err, QStringLiteral("quillora-check: %1\nTry 'quillora-check --help'.\n").arg(error));
+        return kBadArgument;
+    }
+    const Options& options = *parsed;
+    if (options.help) {
+        write(out, helpText());
+        return kOk;
+    }
+    if (!analysis::rhymeBookFromName(options.book)) {
+        write(err, QStringLiteral("quillora-check: %1\n").arg(unknownBookMessage(options.book)));
+        return kBadArgument;
+    }
+
+    QByteArray input;
+    const bool fromFile = !options.file.isEmpty() && options.file != QStringLiteral("-");
+    if (fromFile) {
+        QFile file(options.file);
+        if (!file.open(QIODevice::ReadOnly)) {
+            write(err, QStringLiteral("quillora-check: cannot read %1: %2\n").arg(options.file, file.errorString()));
+            return kBadArgument;
+        }
+        input = file.readAll();
+    } else {
+        input = in.readAll();
+    }
+
+    const QString dbPath = options.db.isEmpty() ? defaultDb : options.db;
+    store::CharacterStore store(dbPath, store::databasePassword());
+    if (!QFileInfo(dbPath).isFile() || !store.connect()) {
+        const QString reason = QFileInfo(dbPath).isFile() ? store.lastError() : QStringLiteral("no such file");
+        write(err, QStringLiteral("quillora-check: cannot open the database %1: %2\n").arg(dbPath, reason));
+        return kDatabaseFailed;
+    }
+    analysis::Judge judge(store);
+    TuneBook tunes(store);
+
+    if (options.batch) {
+        QList<QByteArray> lines = input.split('\n');
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        for (QByteArray& line : lines) {
+            if (line.endsWith('\r'))
+                line.chop(1);
+            write(out, batchLine(line, options, judge, tunes, store));
+        }
+        return kOk;
+    }
+
+    std::optional<PatternPick> pick;
+    bool databaseFailed = false;
+    if (!tunes.pick(options.tune.value_or(QString()), pick, &error, &databaseFailed)) {
+        write(err, QStringLiteral("quillora-check: %1\n").arg(error));
+        return databaseFailed ? kDatabaseFailed : kBadArgument;
+    }
+    const QString title = options.title ? *options.title
+                                        : (fromFile ? QFileInfo(options.file).completeBaseName() : QString());
+    JudgementDetail detail;
+    const Judgement judgement = judge.run(composeBoxes(poemFromInput(input), options.book, pick, title), &detail);
+    if (!judgement.showFrame4) {
+        write(err, QStringLiteral("quillora-check: cannot read the rhyme book %1: %2\n")
+                       .arg(options.book, store.lastError()));
+        return kDatabaseFailed;
+    }
+    write(out, options.json ? jsonResult(judgement) : report(judgement, detail));
+    return kOk;
+}
+
+}  // namespace quillora::tools::check

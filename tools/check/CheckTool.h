@@ -1,0 +1,65 @@
+#pragma once
+
+#include "analysis/Judgement.h"
+#include "analysis/PatternPick.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QIODevice;
+
+namespace quillora::store {
+class CharacterStore;
+}
+
+namespace quillora::tools::check {
+
+// Exit statuses.
+inline constexpr int kOk = 0;
+inline constexpr int kDatabaseFailed = 1;
+inline constexpr int kBadArgument = 2;
+
+struct Options {
+    QString db;                    // empty: lyrkabm.dll beside the tool
+    QString book = QStringLiteral("中华新韵");
+    std::optional<QString> tune;   // 常用词谱 篇名
+    std::optional<QString> title;  // default: the poem file's base name
+    bool json = false;
+    bool batch = false;
+    bool help = false;
+    QString file;                  // empty or "-": standard input
+};
+
+// Parses the arguments that follow the program name; on failure returns
+// nullopt with the reason in error.
+std::optional<Options> parseArguments(const QStringList& arguments, QString* error);
+
+QString helpText();
+
+// The first 常用词谱 row whose 篇名 is name, as picking it fills the composing
+// window. nullopt with *failed false when there is no such row, with *failed
+// true when the store could not be read.
+std::optional<analysis::PatternPick> findTune(store::CharacterStore& store, const QString& name, bool* failed);
+
+// The boxes of a composing window holding this poem, book, pick and title.
+analysis::ComposeBoxes composeBoxes(const QString& poem, const QString& book,
+                                    const std::optional<analysis::PatternPick>& pick, const QString& title);
+
+// The result as one line of JSON: Text6, Text8, Text12, Text13, Label2,
+// Label3, Label4 and Frame4.
+QString jsonResult(const analysis::Judgement& judgement);
+QString jsonError(const QString& message);
+
+// The judgement laid out for a person: each poem line beside its tone marks,
+// pattern, pattern marks and rhyme foot, then the legend and the messages.
+QString report(const analysis::Judgement& judgement, const analysis::JudgementDetail& detail);
+
+// The number of terminal columns a text takes (East Asian wide characters two).
+int displayWidth(const QString& text);
+
+// The whole tool. defaultDb is where --db points when it is not given.
+int run(const QStringList& arguments, QIODevice& in, QIODevice& out, QIODevice& err, const QString& defaultDb);
+
+}  // namespace quillora::tools::check
