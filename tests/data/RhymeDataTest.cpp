@@ -1,0 +1,175 @@
+// The two rhyme books and the dictionary as the program reads them from a
+// database built out of the project's data/ tables.
+#include "DatabaseBuilder.h"
+#include "store/CharacterStore.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <memory>
+
+using quillora::store::CharacterStore;
+
+namespace {
+
+struct Reading {
+    QString group, tone, pinyin;
+};
+using Book = QMap<QString, QVector<Reading>>;  // character → its rows in table order
+
+// Poems a writer is likely to check, in both scripts, and characters the
+// rhyme-book files lack (filled from the 廣韻 or from modern readings).
+const char* const kSimplified = "床前明月光疑是地上霜举头望明月低头思故乡"
+                                "白日依山尽黄河入海流欲穷千里目更上一层楼"
+                                "春眠不觉晓处处闻啼鸟夜来风雨声花落知多少"
+                                "月落乌啼霜满天江枫渔火对愁眠姑苏城外寒山寺夜半钟声到客船"
+                                "明月几时有把酒问青天不知天上宫阙今夕是何年"
+                                "溪迹扫炉沉樽去庭凄胡郎底笛迎讲项";
+const char* const kTraditional = "牀前明月光疑是地上霜舉頭望明月低頭思故鄉"
+                                 "白日依山盡黃河入海流欲窮千里目更上一層樓"
+                                 "春眠不覺曉處處聞啼鳥夜來風雨聲花落知多少"
+                                 "月落烏啼霜滿天江楓漁火對愁眠姑蘇城外寒山寺夜半鐘聲到客船"
+                                 "明月幾時有把酒問青天不知天上宮闕今夕是何年"
+                                 "溪跡掃爐沉樽去庭淒胡郎底笛迎講項爲為後髮臺";
+
+QStringList characters(const char* text)
+{
+    QStringList out;
+    for (const QChar c : QString::fromUtf8(text))
+        out << QString(c);
+    return out;
+}
+
+class RhymeData : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        dir_ = std::make_unique<QTemporaryDir>();
+        ASSERT_TRUE(dir_->isValid());
+        const QDir data(QStringLiteral(QUILLORA_DATA_DIR));
+        for (const char* table : {"平水韵", "中华新韵", "字典"}) {
+            const QString name = QString::fromUtf8(table) + QStringLiteral(".tsv");
+            ASSERT_TRUE(QFile::copy(data.filePath(name), dir_->filePath(name))) << name.toStdString();
+        }
+        QString error;
+        ASSERT_TRUE(quillora::tools::buildDatabase(dir_->path(), dir_->filePath(QStringLiteral("lyrkabm.dll")),
+                                                   quillora::store::databasePassword(), &error))
+            << error.toStdString();
+        CharacterStore db(dir_->filePath(QStringLiteral("lyrkabm.dll")), quillora::store::databasePassword());
+        ASSERT_TRUE(db.connect()) << db.lastError().toStdString();
+        pingshui_ = readBook(db, QStringLiteral("平水韵"));
+        xinyun_ = readBook(db, QStringLiteral("中华新韵"));
+        ASSERT_TRUE(db.Open(QStringLiteral("select *from 字典")));
+        for (int i = 0, n = db.RecordCount(); i < n; ++i, db.movenext())
+            dictionary_.insert(db.text(QStringLiteral("汉字")), db.text(QStringLiteral("内容")));
+        db.Close();
+    }
+    static void TearDownTestSuite() { dir_.reset(); }
+
+    static Book readBook(CharacterStore& db, const QString& table)
+    {
+        Book book;
+        EXPECT_TRUE(db.Open(QStringLiteral("select *from ") + table)) << db.lastError().toStdString();
+        for (int i = 0, n = db.RecordCount(); i < n; ++i, db.movenext())
+            book[db.text(QStringLiteral("汉字"))].push_back(
+                {db.text(QStringLiteral("韵调")), db.text(QStringLiteral("平仄")), db.text(QStringLiteral("拼音"))});
+        db.Close();
+        return book;
+    }
+
+    static QString groups(const Book& book, const QString& c)
+    {
+        QStringList out;
+        for (const Reading& r : book.value(c))
+            out << r.group + QLatin1Char('/') + r.tone;
+        return out.join(QLatin1Char(' '));
+    }
+
+    static std::unique_ptr<QTemporaryDir> dir_;
+    static Book pingshui_, xinyun_;
+    static QMap<QString, QString> dictionary_;
+};
+
+std::unique_ptr<QTemporaryDir> RhymeData::dir_;
+Book RhymeData::pingshui_;
+Book RhymeData::xinyun_;
+QMap<QString, QString> RhymeData::dictionary_;
+
+TEST_F(RhymeData, EveryRowHasValidCodes)
+{
+    const QRegularExpression number(QStringLiteral("^[1-9][0-9]*$"));
+    const QRegularExpression pinyin(QStringLiteral("^[a-z]+[1-5]( [a-z]+[1-5])*$"));
+    for (const auto& [book, groupCount] : {std::pair{&pingshui_, 108}, std::pair{&xinyun_, 14}}) {
+        ASSERT_GT(book->size(), 8000);
+        for (auto it = book->cbegin(); it != book->cend(); ++it) {
+            EXPECT_EQ(it.key().size(), it.key().at(0).isHighSurrogate() ? 2 : 1) << it.key().toStdString();
+            QSet<QString> tones;
+            for (const Reading& r : it.value()) {
+                const bool inRange = number.match(r.group).hasMatch() && r.group.toInt() <= groupCount;
+                EXPECT_TRUE(inRange) << it.key().toStdString() << " group " << r.group.toStdString();
+                EXPECT_TRUE(r.tone == u"0" || r.tone == u"1" || r.tone == u"2") << it.key().toStdString();
+                EXPECT_TRUE(pinyin.match(r.pinyin).hasMatch()) << it.key().toStdString();
+                tones.insert(r.tone);
+            }
+            // A look-up lets the last row decide, so all rows of a character carry one code.
+            EXPECT_EQ(tones.size(), 1) << it.key().toStdString();
+        }
+    }
+}
+
+TEST_F(RhymeData, PingshuiToneCodeFollowsLevelAndObliqueGroups)
+{
+    for (auto it = pingshui_.cbegin(); it != pingshui_.cend(); ++it) {
+        bool level = false, oblique = false;
+        for (const Reading& r : it.value())
+            (r.group.toInt() <= 31 ? level : oblique) = true;
+        const QString expected = level && oblique ? QStringLiteral("2") : level ? QStringLiteral("0") : QStringLiteral("1");
+        EXPECT_EQ(it.value().first().tone, expected) << it.key().toStdString();
+    }
+    EXPECT_FALSE(pingshui_.isEmpty());
+}
+
+TEST_F(RhymeData, KnownReadings)
+{
+    const struct {
+        const Book* book;
+        const char* character;
+        const char* expected;
+    } cases[] = {
+        {&pingshui_, "东", "1/0"},       {&xinyun_, "东", "11/0"},        {&pingshui_, "看", "15/2 76/2"},
+        {&pingshui_, "讲", "34/1"},      {&pingshui_, "啼", "9/0"},       {&pingshui_, "迹", "102/1"},
+        {&pingshui_, "東", "1/0"},       {&pingshui_, "後", "56/1 87/1"}, {&pingshui_, "臺", "11/0"},
+        {&xinyun_, "去", "12/1"},        {&xinyun_, "庭", "11/0"},        {&xinyun_, "诗", "13/0"},
+        {&xinyun_, "幹", "8/1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(groups(*c.book, QString::fromUtf8(c.character)), QString::fromUtf8(c.expected)) << c.character;
+}
+
+TEST_F(RhymeData, ClassicalPoemsAreFoundInBothBooksInBothScripts)
+{
+    for (const char* text : {kSimplified, kTraditional})
+        for (const QString& c : characters(text)) {
+            EXPECT_TRUE(pingshui_.contains(c)) << "平水韵 lacks " << c.toStdString();
+            EXPECT_TRUE(xinyun_.contains(c)) << "中华新韵 lacks " << c.toStdString();
+            EXPECT_TRUE(dictionary_.contains(c)) << "字典 lacks " << c.toStdString();
+        }
+}
+
+TEST_F(RhymeData, DictionaryCardNamesBothBooksAndTheGuangyun)
+{
+    const QStringList lines = dictionary_.value(QStringLiteral("东")).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines[0], QStringLiteral("中华新韵：十一庚平"));
+    EXPECT_EQ(lines[1], QStringLiteral("平水韵：上平一东平"));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("廣韻 東：德紅切，平聲東韻。")));
+    EXPECT_TRUE(lines.last().startsWith(QStringLiteral("英文：east")));
+}
+
+}  // namespace
