@@ -1,0 +1,215 @@
+#include "knowledge/Form4.h"
+
+#include "shell/Artwork.h"
+#include "shell/Controls.h"
+#include "shell/Dialogs.h"
+#include "shell/Navigator.h"
+#include "shell/Twips.h"
+#include "store/CharacterStore.h"
+
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+namespace quillora::knowledge {
+
+using shell::Dialogs;
+using shell::PictureButton;
+using shell::pxRect;
+using shell::ShellLabel;
+
+namespace {
+
+const char* const kCaptions[] = {"在本页前插入页", "在本页后插入页", "删除", "保存", "上一页", "下一页", "返回"};
+
+// The rods sit inside the background picture, so the whole scroll is one
+// disabled picture and every press on it drags the window.
+void paintScroll(QPainter& p, const QRectF& r)
+{
+    const double rod = 18;
+    shell::art::paintScrollPaper(p, r.adjusted(rod - 4, 6, -(rod - 4), -6));
+    shell::art::paintRod(p, QRectF(r.left(), r.top(), rod, r.height()));
+    shell::art::paintRod(p, QRectF(r.right() - rod, r.top(), rod, r.height()));
+}
+
+const QString kBoxStyle = QStringLiteral(
+    "background: rgba(255, 252, 243, 235); color: #2b2118; border: 1px solid #a08a66;"
+    " selection-background-color: #b03022; selection-color: #f4ecd8;");
+
+}  // namespace
+
+Form4::Form4(store::CharacterStore& store, shell::Navigator* navigator, QWidget* parent)
+    : WindowShell(QStringLiteral("Form4"), 15090, 8910, parent), store_(store), navigator_(navigator), book_(store)
+{
+    Image2 = new shell::ArtPicture(QStringLiteral("Image2"), paintScroll, this);
+    Image2->setGeometry(pxRect(0, 240, 14895, 8415));
+
+    Label9 = new ShellLabel(QStringLiteral("Label9"), QStringLiteral("Quillora"), this);
+    Label9->setFont(shell::art::serif(20, QFont::DemiBold));
+    Label9->setStyleSheet(QStringLiteral("color: #b03022;"));
+    Label9->setAlignment(Qt::AlignCenter);
+    Label9->setGeometry(pxRect(5400, 600, 4095, 615));
+
+    Text2 = new QLineEdit(this);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setFont(shell::art::serif(13, QFont::DemiBold));
+    Text2->setStyleSheet(kBoxStyle);
+    Text2->setGeometry(pxRect(1200, 1560, 10695, 435));
+
+    Text1 = new QPlainTextEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setFont(shell::art::serif(12));
+    Text1->setStyleSheet(kBoxStyle);
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text1->setGeometry(pxRect(1200, 2160, 12615, 5175));
+
+    // Holds the id of the page shown; the edit actions read it from here.
+    Label2 = new ShellLabel(QStringLiteral("Label2"), QString(), this);
+    Label2->setGeometry(pxRect(12120, 1560, 1215, 435));
+    Label2->hide();
+
+    Label5 = new ShellLabel(QStringLiteral("Label5"), QString(), this);
+    Label5->setFont(shell::art::serif(12));
+    Label5->setStyleSheet(QStringLiteral("color: #2b2118;"));
+    Label5->setGeometry(pxRect(960, 7800, 1335, 435));
+
+    Option1 = new QRadioButton(QStringLiteral("编辑"), this);
+    Option1->setObjectName(QStringLiteral("Option1"));
+    Option2 = new QRadioButton(QStringLiteral("阅览"), this);
+    Option2->setObjectName(QStringLiteral("Option2"));
+    for (auto [option, left] : {std::pair{Option1, 2400}, std::pair{Option2, 3600}}) {
+        option->setFont(shell::art::serif(11));
+        option->setStyleSheet(QStringLiteral("color: #2b2118;"));
+        option->setGeometry(pxRect(left, 7800, 1095, 435));
+    }
+    connect(Option1, &QRadioButton::clicked, this, &Form4::Option1_Click);
+    connect(Option2, &QRadioButton::clicked, this, &Form4::Option2_Click);
+
+    for (int i = 0; i < static_cast<int>(Image8.size()); ++i) {
+        auto* button = new PictureButton(QStringLiteral("Image8_%1").arg(i), QString::fromUtf8(kCaptions[i]),
+                                         PictureButton::Look::Tablet, PictureButton::Feedback::PressAndHover, this);
+        button->setGeometry(pxRect(4920 + 1320 * i, 7800, 1275, 435));
+        attachButton(button);
+        connect(button, &PictureButton::clicked, this, [this, i] { Image8_Click(i); });
+        Image8[i] = button;
+    }
+
+    addHoverFrame(QStringLiteral("Shape2"), Park::TopOnly, 9800);
+    addGrowTimer(false);
+
+    Form_Load();
+}
+
+void Form4::Form_Load()
+{
+    store_.connect();
+    Option2->setChecked(true);
+    Option2_Click();
+    book_.load();
+    book_.setCurrentPage(1);
+    showPage(1);
+}
+
+void Form4::showPage(int page)
+{
+    Text1->setPlainText(book_.text(page));
+    Text2->setText(book_.title(page));
+    Label2->setText(book_.id(page));
+    Label5->setText(QStringLiteral("第 %1 页").arg(page));
+}
+
+void Form4::Option1_Click()
+{
+    for (int i = InsertBefore; i <= SavePage; ++i)
+        Image8[i]->show();
+}
+
+void Form4::Option2_Click()
+{
+    for (int i = InsertBefore; i <= SavePage; ++i)
+        Image8[i]->hide();
+}
+
+void Form4::Image8_Click(int index)
+{
+    switch (index) {
+    case InsertBefore:
+        insertPage(PageBook::Where::Before);
+        break;
+    case InsertAfter:
+        insertPage(PageBook::Where::After);
+        break;
+    case DeletePage:
+        deletePage();
+        break;
+    case SavePage:
+        savePage();
+        break;
+    case PreviousPage:
+        // Whatever was typed and not saved is dropped with the page.
+        book_.previous();
+        showPage(book_.currentPage());
+        break;
+    case NextPage:
+        book_.next();
+        showPage(book_.currentPage());
+        break;
+    case Return:
+        if (navigator_) {
+            navigator_->returnHome(shell::WindowId::Form4);
+        } else {
+            growTimer()->setInterval(0);
+            hide();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Form4::insertPage(PageBook::Where where)
+{
+    if (!Dialogs::ask(this, QStringLiteral("真的要插入一个空白页吗？！")))
+        return;
+    const bool inserted = book_.insertBlank(where);
+    showPage(book_.currentPage());
+    if (!inserted)
+        return reportFailure(QStringLiteral("插入失败！"));
+    Dialogs::tell(this, QStringLiteral("ok!插入成功！"));
+}
+
+void Form4::deletePage()
+{
+    const QString id = Label2->text();
+    if (id.isEmpty())
+        return;
+    if (!Dialogs::ask(this, QStringLiteral("真的要删除该项数据吗？！")))
+        return;
+    const bool deleted = book_.remove(id);
+    showPage(book_.currentPage());
+    if (!deleted)
+        return reportFailure(QStringLiteral("删除失败！"));
+    Dialogs::tell(this, QStringLiteral("ok!删除成功！"));
+}
+
+void Form4::savePage()
+{
+    if (!Dialogs::ask(this, QStringLiteral("真的要修改该项数据吗？！")))
+        return;
+    const QString id = Label2->text();
+    if (id.isEmpty())
+        return;
+    if (!book_.save(id, Text2->text(), Text1->toPlainText()))
+        return reportFailure(QStringLiteral("修改失败！"));
+    showPage(book_.currentPage());
+    Dialogs::tell(this, QStringLiteral("ok!修改成功！"));
+}
+
+void Form4::reportFailure(const QString& what)
+{
+    Dialogs::tell(this, what + QLatin1Char('\n') + book_.error());
+}
+
+}  // namespace quillora::knowledge
