@@ -1,11 +1,11 @@
-// Quillora: opens the database beside the program and shows the first window.
+// Quillora: opens the database beside the program and shows the composing window.
+#include "compose/Form1.h"
+#include "shell/Navigator.h"
+#include "shell/placeholders/Placeholder.h"
 #include "store/CharacterStore.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QMessageBox>
-
-#include <cstdio>
 
 int main(int argc, char* argv[])
 {
@@ -15,18 +15,14 @@ int main(int argc, char* argv[])
     quillora::store::CharacterStore store(quillora::store::defaultDatabasePath(),
                                           quillora::store::databasePassword());
     if (!store.connect()) {
-        // Scripted runs (the start-up tests) read the message instead of a dialog.
-        if (qEnvironmentVariableIsSet("QUILLORA_NONINTERACTIVE"))
-            std::fprintf(stderr, "%s\n", qPrintable(store.lastError()));
-        else
-            QMessageBox::critical(nullptr, QStringLiteral("Quillora"), store.lastError());
+        QMessageBox::critical(nullptr, QStringLiteral("Quillora"), store.lastError());
         return 1;
     }
 
-    QLabel window(QStringLiteral("Quillora"));
-    window.setWindowTitle(QStringLiteral("Quillora"));
-    window.setAlignment(Qt::AlignCenter);
-    window.resize(480, 320);
-    window.show();
+    quillora::shell::Navigator navigator;
+    quillora::shell::placeholders::registerPlaceholders(navigator);
+
+    quillora::compose::Form1 form1(store, navigator);
+    form1.show();
     return app.exec();
 }

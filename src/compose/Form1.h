@@ -1,0 +1,77 @@
+#pragma once
+
+#include "analysis/Judgement.h"
+#include "shell/Navigator.h"
+#include "shell/WindowShell.h"
+
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class QFrame;
+class QLineEdit;
+class QPlainTextEdit;
+class QPrinter;
+class QPushButton;
+
+namespace quillora::store {
+class CharacterStore;
+}
+
+namespace quillora::compose {
+
+// The composing window: title and poem, the chosen ci pattern, the result
+// columns of the judgement, and the row of picture buttons. Other windows
+// write its boxes through setBoxes() or the named controls directly.
+class Form1 : public shell::WindowShell {
+    Q_OBJECT
+public:
+    Form1(store::CharacterStore& store, shell::Navigator& navigator, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    // The boxes a judgement reads and writes, with CR LF line breaks.
+    analysis::ComposeBoxes boxes() const;
+    void setBoxes(const analysis::ComposeBoxes& boxes);
+    // The active rhyme book: the caption of the never-shown Command2.
+    QString rhymeBook() const;
+
+    // Where 打印 prints; by default the system's default printer (none: nothing printed).
+    using PrinterSource = std::function<std::unique_ptr<QPrinter>()>;
+    void setPrinterSource(PrinterSource source) { printerSource_ = std::move(source); }
+
+    // The handlers, one per user action.
+    void Image9_Click();   // 词谱
+    void Image10_Click();  // 作品
+    void Image11_Click();  // 判断
+    void Image12_Click();  // 保存
+    void Image13_Click();  // 清空
+    void Image14_Click();  // 菜单
+    void Image15_Click();  // 中华新韵 / 平水韵
+    void Image16_Click();  // 打印
+    void Image17_Click();  // 退出
+    void Image18_Click();  // closes the message panel
+    void Image19_Click();  // closes the menu panel
+    void Image20_Click();
+    void Label1_Click(int index);
+    void Label1_DblClick();
+    void Label4_Click();
+
+private:
+    void buildControls();
+    QPlainTextEdit* column(const QString& name, int left, int width, bool readOnly);
+
+    store::CharacterStore& store_;
+    shell::Navigator& navigator_;
+    std::unique_ptr<analysis::Judge> judge_;
+    PrinterSource printerSource_;
+
+    QPlainTextEdit *Text2_, *Text3_, *Text5_, *Text6_, *Text8_, *Text12_;
+    QLineEdit *Text4_, *Text13_;
+    QLabel *Label1_1_, *Label2_, *Label3_, *Label4_, *Label11_;
+    QPushButton* Command2_;
+    QWidget *Image15_, *Image20_;
+    QFrame *Frame3_, *Frame4_;
+};
+
+}  // namespace quillora::compose

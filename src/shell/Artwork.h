@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRectF>
+#include <QString>
+#include <QVector>
+
+class QPainter;
+
+namespace quillora::shell::art {
+
+// The house palette: ink, cinnabar, rice paper, rosewood.
+inline const QColor kInk{0x2b, 0x21, 0x18};
+inline const QColor kCinnabar{0xb0, 0x30, 0x22};
+inline const QColor kPaper{0xf4, 0xec, 0xd8};
+
+// Noto Serif CJK SC stands in for the 宋体 of the original screens.
+QFont serif(qreal pointSize, int weight = QFont::Normal);
+
+// A handscroll: mounting silk round a sheet of rice paper.
+void paintScrollPaper(QPainter& p, const QRectF& r);
+// One vertical scroll rod with its end knobs, filling r.
+void paintRod(QPainter& p, const QRectF& r);
+// The plain light panel of the pattern-book and works windows.
+void paintLightPanel(QPainter& p, const QRectF& r);
+// A small panel: a sheet between two short rods (the menu and message panels).
+void paintPanelScroll(QPainter& p, const QRectF& r, const QColor& sheet);
+// A picture button: a paper tablet with its caption; border = the thin press border.
+void paintTablet(QPainter& p, const QRectF& r, const QString& caption, bool border);
+// A cinnabar seal with its caption in paper colour (the rhyme-book buttons).
+void paintSeal(QPainter& p, const QRectF& r, const QString& caption, bool border);
+// The small close picture: a cinnabar disc with a pale cross.
+void paintCloseMark(QPainter& p, const QRectF& r);
+// The letter keyboard picture; keys are the key rectangles and their captions.
+void paintKeyboard(QPainter& p, const QRectF& r, const QVector<QRectF>& keys, const QStringList& captions);
+
+}  // namespace quillora::shell::art

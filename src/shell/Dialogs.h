@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace quillora::shell {
+
+// The windows' message boxes and file dialogs. A test queues the next answers
+// beforehand; a queued answer is taken instead of showing the box, so window
+// tests never block. Every text asked or told is recorded for the tests.
+class Dialogs {
+public:
+    // A yes/no question; true only for Yes.
+    static bool ask(QWidget* parent, const QString& text);
+    // An OK message box.
+    static void tell(QWidget* parent, const QString& text);
+    static QString saveFileName(QWidget* parent, const QString& filter);
+    static QString openFileName(QWidget* parent, const QString& filter);
+
+    static void setNextAnswer(QMessageBox::StandardButton answer);
+    static void setNextFileName(const QString& fileName);
+    // Texts of every question and message since the last clearRecord().
+    static QStringList record();
+    static void clearRecord();
+    // Answers queued but not taken (a test that leaves some asked less than it expected).
+    static int pendingAnswers();
+};
+
+}  // namespace quillora::shell

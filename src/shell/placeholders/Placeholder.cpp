@@ -1,0 +1,84 @@
+#include "shell/placeholders/Placeholder.h"
+
+#include "shell/Artwork.h"
+#include "shell/Twips.h"
+
+#include <QFrame>
+
+namespace quillora::shell::placeholders {
+
+namespace {
+
+ShellLabel* heading(const QString& text, QWidget* parent, const QRect& at)
+{
+    auto* label = new ShellLabel(QStringLiteral("Heading"), text, parent);
+    label->setFont(art::serif(20, QFont::DemiBold));
+    label->setAlignment(Qt::AlignCenter);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, QColor(0x8c, 0x74, 0x55));
+    label->setPalette(pal);
+    label->setGeometry(at);
+    return label;
+}
+
+}  // namespace
+
+WindowShell* makePanelWindow(Navigator& nav, WindowId id, const PanelWindow& spec)
+{
+    auto* w = new WindowShell(spec.name, spec.width, spec.height);
+    auto* panel = new ArtPicture(QStringLiteral("Shape1"), art::paintLightPanel, w);
+    panel->setGeometry(w->rect());
+    heading(spec.heading, w, QRect(0, w->height() / 2 - 30, w->width(), 60));
+    w->addHoverFrame(QStringLiteral("Shape2"), WindowShell::Park::TopOnly, spec.parkTop);
+    auto* exit = new PictureButton(spec.exitButton, QStringLiteral("退出"), PictureButton::Look::Tablet,
+                                   PictureButton::Feedback::PressAndHover, w);
+    exit->setGeometry(pxRect(spec.exitAt.x(), spec.exitAt.y(), 1275, 435));
+    w->attachButton(exit);
+    QObject::connect(exit, &PictureButton::clicked, &nav, [&nav, id] { nav.closeWindow(id); });
+    w->hoverFrame()->raise();
+    return w;
+}
+
+WindowShell* makeScrollWindow(Navigator& nav, WindowId id, const ScrollWindow& spec)
+{
+    auto* w = new WindowShell(spec.name, spec.width, spec.height);
+    auto* background = new ArtPicture(spec.background, art::paintScrollPaper, w);
+    background->setGeometry(pxRect(0, 240, 14895, 8415));
+    auto* title = new ShellLabel(QStringLiteral("Label9"), QStringLiteral("Quillora"), w);
+    title->setFont(art::serif(12, QFont::DemiBold));
+    title->setGeometry(pxRect(600, 480, 3000, 400));
+    heading(spec.heading, w, QRect(0, w->height() / 2 - 30, px(14895), 60));
+
+    QFrame* panel = nullptr;
+    if (!spec.panelToMove.isEmpty()) {
+        panel = new QFrame(w);
+        panel->setObjectName(spec.panelToMove);
+        panel->hide();
+    }
+    if (spec.growTimer)
+        w->addGrowTimer(spec.disableAfterStep, panel);
+
+    auto* back = new PictureButton(spec.backButton, QStringLiteral("返回"), PictureButton::Look::Tablet,
+                                   spec.hoverFrame.isEmpty() ? PictureButton::Feedback::ClickOnly
+                                                             : PictureButton::Feedback::PressAndHover,
+                                   w);
+    back->setGeometry(pxRect(spec.backAt.x(), spec.backAt.y(), 1275, 435));
+    QObject::connect(back, &PictureButton::clicked, &nav, [&nav, id] { nav.returnHome(id); });
+    if (!spec.hoverFrame.isEmpty()) {
+        w->addHoverFrame(spec.hoverFrame, spec.park, spec.parkTwips, spec.hoverPen);
+        w->attachButton(back);
+    }
+    return w;
+}
+
+void registerPlaceholders(Navigator& nav)
+{
+    nav.setFactory(WindowId::Form2, createForm2);
+    nav.setFactory(WindowId::Form3, createForm3);
+    nav.setFactory(WindowId::Form4, createForm4);
+    nav.setFactory(WindowId::Form5, createForm5);
+    nav.setFactory(WindowId::Form6, createForm6);
+    nav.setFactory(WindowId::Form11, createForm11);
+}
+
+}  // namespace quillora::shell::placeholders
