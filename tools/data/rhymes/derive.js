@@ -178,9 +178,13 @@ function guangyunGroups(c) {
   return groups.sort((a, b) => a - b);
 }
 
+// Source rows known to be wrong, as "character\0group".
+const corrections = new Set(fs.readFileSync(path.join(__dirname, 'corrections.tsv'), 'utf8').split('\n')
+  .filter((l) => l && !l.startsWith('#')).slice(1).map((l) => l.split('\t')).map(([c, g]) => `${c}\0${g}`));
+
 function buildPingshui() {
   const rows = [];
-  const seen = new Set();
+  const seen = new Set(corrections);
   const checkTable = [];
   for (const [section, groups] of Object.entries(pingshuiJson))
     for (const [name, chars] of Object.entries(groups)) {
