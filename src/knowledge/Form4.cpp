@@ -7,6 +7,7 @@
 #include "shell/Twips.h"
 #include "store/CharacterStore.h"
 
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -32,6 +33,41 @@ void paintScroll(QPainter& p, const QRectF& r)
     shell::art::paintRod(p, QRectF(r.left(), r.top(), rod, r.height()));
     shell::art::paintRod(p, QRectF(r.right() - rod, r.top(), rod, r.height()));
 }
+
+// The two insert captions are longer than a tablet holds on one line at the
+// shell's type size; they are set on two lines instead of being clipped.
+class FittedTablet : public PictureButton {
+public:
+    FittedTablet(const QString& name, const QString& caption, QWidget* parent)
+        : PictureButton(name, caption, Look::Tablet, Feedback::PressAndHover, parent)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override
+    {
+        const QRectF room = QRectF(rect()).adjusted(12, 2, -12, -2);
+        QFont f = shell::art::serif(11, QFont::DemiBold);
+        if (QFontMetricsF(f).horizontalAdvance(caption()) <= room.width())
+            return PictureButton::paintEvent(e);
+
+        QPainter p(this);
+        shell::art::paintTablet(p, QRectF(rect()), QString(), hasBorder());
+        const qsizetype half = (caption().size() + 1) / 2;
+        const QString lines[] = {caption().left(half), caption().mid(half)};
+        int pixels = static_cast<int>(room.height() / 2);
+        f.setPixelSize(pixels);
+        while (pixels > 6 && QFontMetricsF(f).horizontalAdvance(lines[0]) > room.width())
+            f.setPixelSize(--pixels);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setFont(f);
+        p.setPen(shell::art::kInk);
+        const double lineHeight = room.height() / 2;
+        for (int i = 0; i < 2; ++i)
+            p.drawText(QRectF(room.left(), room.top() + i * lineHeight, room.width(), lineHeight), Qt::AlignCenter,
+                       lines[i]);
+    }
+};
 
 const QString kBoxStyle = QStringLiteral(
     "background: rgba(255, 252, 243, 235); color: #2b2118; border: 1px solid #a08a66;"
@@ -88,8 +124,7 @@ Form4::Form4(store::CharacterStore& store, shell::Navigator* navigator, QWidget*
     connect(Option2, &QRadioButton::clicked, this, &Form4::Option2_Click);
 
     for (int i = 0; i < static_cast<int>(Image8.size()); ++i) {
-        auto* button = new PictureButton(QStringLiteral("Image8_%1").arg(i), QString::fromUtf8(kCaptions[i]),
-                                         PictureButton::Look::Tablet, PictureButton::Feedback::PressAndHover, this);
+        auto* button = new FittedTablet(QStringLiteral("Image8_%1").arg(i), QString::fromUtf8(kCaptions[i]), this);
         button->setGeometry(pxRect(4920 + 1320 * i, 7800, 1275, 435));
         attachButton(button);
         connect(button, &PictureButton::clicked, this, [this, i] { Image8_Click(i); });
