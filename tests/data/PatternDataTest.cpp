@@ -150,7 +150,19 @@ TEST_F(PatternData, LibraryRowsAreCompleteAndCarryTheirInitials)
     }
     db_->Close();
 
-    // 静夜思 is in the library with its initials, its author once in 作者.
+    // Every author once, with initials.
+    ASSERT_TRUE(db_->Open(QStringLiteral("select *from 作者")));
+    QStringList names;
+    for (int i = db_->RecordCount(); i > 0; --i) {
+        names << db_->text(QStringLiteral("姓名"));
+        ASSERT_FALSE(db_->text(QStringLiteral("拼音")).trimmed().isEmpty()) << names.last().toStdString();
+        db_->movenext();
+    }
+    db_->Close();
+    EXPECT_GT(names.size(), 100);
+    EXPECT_EQ(names.removeDuplicates(), 0);
+
+    // 静夜思 is found by its initials; 李白 has many poems and one 作者 row.
     ASSERT_TRUE(db_->Open(QStringLiteral("SELECT * from 诗词库 where 作者=?"), QStringLiteral("李白")));
     EXPECT_GT(db_->RecordCount(), 10);
     db_->Close();
