@@ -99,11 +99,11 @@ def example_for(pattern, library, tones, groups):
 def best_fit(pattern, library, tones, groups):
     best = None
     for order, (title, author, body) in enumerate(library):
-        lines = [re.sub(r'[^\u4e00-\u9fff]', '', l) for l in body.split('\r\n')]
-        lines = [l for l in lines if l]
+        shown = [l for l in body.split('\r\n') if re.search(r'[\u4e00-\u9fff]', l)]
+        lines = [re.sub(r'[^\u4e00-\u9fff]', '', l) for l in shown]
         score = fits(lines, pattern, tones, groups)
         if score is not None and (best is None or (score, order) < best[0]):
-            best = ((score, order), title, author, lines)
+            best = ((score, order), title, author, shown)
             if score == 0:
                 break
     return best
@@ -131,6 +131,6 @@ def rows():
         if n == 8:
             notes.append('颔联（三、四句）与颈联（五、六句）须对仗')
         notes.append(f'例诗：{ex_author}《{ex_title}》')
-        example = [l + ('，' if i % 2 == 0 else '。') for i, l in enumerate(lines)]
+        example = lines  # the poem's own lines, punctuation and all
         out.append((title, pattern, example, notes))
     return out
