@@ -365,6 +365,7 @@ function buildDictionary(pingshui, xinyun) {
     let forms = isTrad ? [c] : [c, ...traditionalForms(c)];
     if (isTrad && !guangyun.has(c)) forms = [c, ...uniq([...xyRows, ...psRows].map((r) => r.from || ''))];
     lines.push(...guangyunLines(forms));
+    if (curated.has(c) && psRows.length) lines.push('平水韵所据：' + curated.get(c).basis);
     const gloss = U.definition(c);
     if (gloss) lines.push('英文：' + gloss);
     let readings = U.readings(c);
