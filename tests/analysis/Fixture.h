@@ -8,6 +8,14 @@
 #include <memory>
 #include <vector>
 
+#include <ostream>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace quillora::analysis::testing {
 
 // Rows as (汉字, 韵调, 平仄).
@@ -16,7 +24,12 @@ using Rows = std::vector<ToneRow>;
 // A fresh database with the schema in a temporary folder.
 class TempStore {
 public:
-    TempStore() : store_(dir_.filePath(QStringLiteral("test.db")), QStringLiteral("test-key")) { store_.create(); }
+    explicit TempStore(const QString& password = QStringLiteral("test-key"))
+        : store_(dir_.filePath(QStringLiteral("test.db")), password)
+    {
+        store_.create();
+    }
+    QString folder() const { return dir_.path(); }
     store::CharacterStore& store() { return store_; }
     QString file() const { return store_.file(); }
 

@@ -1,3 +1,4 @@
+#include "Fixture.h"
 #include "analysis/Metre.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "Fixture.h"
 #include "analysis/PatternPick.h"
 
 #include <gtest/gtest.h>

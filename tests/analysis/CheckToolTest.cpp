@@ -1,0 +1,163 @@
+#include "Fixture.h"
+
+#include "CheckTool.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+namespace quillora::tools::check {
+namespace {
+
+using analysis::testing::TempStore;
+
+struct Outcome {
+    int status;
+    QString out;
+    QString err;
+};
+
+// A database holding a few 平水韵 readings and two tunes.
+class CheckTool : public ::testing::Test {
+protected:
+    CheckTool() : db_(store::databasePassword())
+    {
+        db_.addRows(QStringLiteral("平水韵"),
+                    {{"春", "12", "0"}, {"风", "1", "0"}, {"东", "1", "0"}, {"冬", "2", "0"}, {"雨", "38", "1"}});
+        db_.store().exec(QStringLiteral("INSERT INTO 常用词谱 (篇名, 格律, 正文) VALUES (?, ?, ?)"),
+                         {QStringLiteral("小令"), QStringLiteral("○△-●○△-"), QStringLiteral("例-")});
+        db_.store().exec(QStringLiteral("INSERT INTO 常用词谱 (篇名, 格律, 正文) VALUES (?, ?, ?)"),
+                         {QStringLiteral("小令"), QStringLiteral("●●-"), QString()});
+    }
+
+    Outcome check(QStringList arguments, const QByteArray& input = {})
+    {
+        QBuffer in, out, err;
+        in.setData(input);
+        in.open(QIODevice::ReadOnly);
+        out.open(QIODevice::WriteOnly);
+        err.open(QIODevice::WriteOnly);
+        const int status = run(arguments, in, out, err, db_.file());
+        return {status, QString::fromUtf8(out.data()), QString::fromUtf8(err.data())};
+    }
+
+    QString poemFile(const QString& name, const QByteArray& text)
+    {
+        QFile file(QDir(db_.folder()).filePath(name));
+        file.open(QIODevice::WriteOnly);
+        file.write(text);
+        return file.fileName();
+    }
+
+    TempStore db_;
+};
+
+QJsonObject parsed(const QString& line)
+{
+    return QJsonDocument::fromJson(line.toUtf8()).object();
+}
+
+TEST_F(CheckTool, JsonResultWithTuneAndTitleFromTheFileName)
+{
+    // The file's final line break is not part of the poem.
+    const QString file = poemFile(QStringLiteral("春风.txt"), "春东\n雨风\n");
+    const Outcome o = check({"--book", "平水韵", "--tune", "小令", "--json", file});
+    ASSERT_EQ(o.status, kOk) << o.err.toStdString();
+    EXPECT_TRUE(o.out.endsWith(u'\n'));
+    EXPECT_EQ(o.out.count(u'\n'), 1);
+    const QJsonObject r = parsed(o.out);
+    EXPECT_EQ(r.keys().size(), 8);
+    EXPECT_EQ(r["Text6"].toString(), QStringLiteral("○○\r\n●○\r\n\r\n\r\n"));
+    // The first 小令 row decides; a title came from the file name, so the
+    // pattern column is made.
+    EXPECT_EQ(r["Text8"].toString(), QStringLiteral("★★\r\n★★\r\n\r\n\r\n\r\n"));
+    EXPECT_EQ(r["Text12"].toString(), QStringLiteral("△----东\r\n△----东\r\n"));
+    EXPECT_EQ(r["Label3"].toString(), QStringLiteral("★：正确  ¤：错误  ※：平仄两读具体分析"));
+    EXPECT_EQ(r["Label4"].toString(), QStringLiteral(" *存在字数错误!"));  // 4 characters, 5 symbols
+    EXPECT_EQ(r["Frame4"].toBool(), true);
+}
+
+TEST_F(CheckTool, BatchGoesOnPastBadLines)
+{
+    const QByteArray input =
+        "{\"poem\":\"春东\\r\\n雨冬\",\"book\":\"平水韵\",\"tune\":\"小令\",\"title\":\"t\"}\n"
+        "not json\n"
+        "{\"poem\":\"春\",\"book\":\"平水韵\",\"tune\":\"无此\",\"title\":\"\"}\n"
+        "{\"poem\":\"春\",\"book\":\"词林正韵\",\"tune\":\"\",\"title\":\"\"}\n"
+        "{\"book\":\"平水韵\"}\n"
+        "{\"poem\":\"春\",\"book\":\"平水韵\",\"tune\":\"\",\"title\":\"\"}\n";
+    const Outcome o = check({"--batch"}, input);
+    ASSERT_EQ(o.status, kOk);
+    const QStringList lines = o.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(parsed(lines[0])["Text12"].toString(), QStringLiteral("△----东\r\n△----冬\r\n"));
+    EXPECT_TRUE(parsed(lines[0])["Label4"].toString().contains(QStringLiteral(" *存在换韵情况,请分析!")));
+    for (int i = 1; i <= 4; ++i)
+        EXPECT_TRUE(parsed(lines[i]).contains(QStringLiteral("error"))) << lines[i].toStdString();
+    EXPECT_TRUE(parsed(lines[3])["error"].toString().contains(QStringLiteral("词林正韵")));
+    // An empty tune means no pattern: the legend goes and the counts differ.
+    EXPECT_EQ(parsed(lines[5])["Label3"].toString(), QString());
+    EXPECT_EQ(parsed(lines[5])["Label4"].toString(), QStringLiteral(" *存在字数错误! *存在行数错误!"));
+}
+
+TEST_F(CheckTool, ExitStatusForBadArgumentsAndDatabases)
+{
+    const QString file = poemFile(QStringLiteral("p.txt"), "春");
+    const QString notADatabase = poemFile(QStringLiteral("x.dll"), "plain text, not a database");
+    struct Case {
+        QStringList arguments;
+        int status;
+    };
+    const Case cases[] = {
+        {{"--bogus", file}, kBadArgument},
+        {{"--book"}, kBadArgument},
+        {{"--book", "词林正韵", file}, kBadArgument},
+        {{"--tune", "无此", file}, kBadArgument},
+        {{file, file}, kBadArgument},
+        {{QDir(db_.folder()).filePath("missing.txt")}, kBadArgument},
+        {{"--db", QDir(db_.folder()).filePath("none.dll"), file}, kDatabaseFailed},
+        {{"--db", notADatabase, file}, kDatabaseFailed},
+        {{"--help"}, kOk},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = check(c.arguments);
+        EXPECT_EQ(o.status, c.status) << c.arguments.join(' ').toStdString();
+        if (c.status != kOk) {
+            EXPECT_TRUE(o.err.startsWith(QStringLiteral("quillora-check: "))) << o.err.toStdString();
+        }
+    }
+}
+
+TEST_F(CheckTool, ReportLinesUpItsColumns)
+{
+    const Outcome o = check({"--book", "平水韵", "--tune", "小令", "--title", "春风"}, "春东，\n雨冬。");
+    ASSERT_EQ(o.status, kOk) << o.err.toStdString();
+    const QStringList lines = o.out.split(u'\n');
+    // Heading, blank, column heads, two rows.
+    ASSERT_GE(lines.size(), 5);
+    EXPECT_EQ(lines[0], QStringLiteral("《春风》 · 平水韵 · 词牌 小令"));
+    const QString& head = lines[2];
+    const QString& row1 = lines[3];
+    const QString& row2 = lines[4];
+    EXPECT_TRUE(row1.contains(QStringLiteral("春东，")));
+    EXPECT_TRUE(row2.endsWith(QStringLiteral("△ 冬 换韵")));
+    // Every cell starts where its column head starts.
+    const auto column = [](const QString& line, const QString& text) {
+        return displayWidth(line.left(line.indexOf(text)));
+    };
+    const std::tuple<const QString*, const char*, const char*> cells[] = {
+        {&row1, "春东，", "诗句"}, {&row1, "○○", "平仄"}, {&row1, "○△", "格律"},
+        {&row1, "★★", "判断"},   {&row1, "△ 东", "韵脚"}, {&row2, "●○", "平仄"},
+        {&row2, "●○△", "格律"},  {&row2, "△ 冬", "韵脚"},
+    };
+    for (const auto& [row, cell, head_] : cells)
+        EXPECT_EQ(column(*row, QString::fromUtf8(cell)), column(head, QString::fromUtf8(head_))) << cell;
+    EXPECT_TRUE(o.out.contains(QStringLiteral("\n  · 存在换韵情况,请分析!\n")));
+}
+
+}  // namespace
+}  // namespace quillora::tools::check
