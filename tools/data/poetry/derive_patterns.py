@@ -206,9 +206,6 @@ def convert_form(form):
     return pattern, example, tones
 
 
-PATTERN_CHARS = set('平仄中韵句读叶叠重换　 ')
-
-
 def read_txt(path):
     """Blocks of a cipu text file, one per form: (labels, description,
     author). A block holds the tune name (first block only), label lines
@@ -220,13 +217,16 @@ def read_txt(path):
     for i, b in enumerate(blocks):
         if i == 0:
             b = b[1:]
+        # A pattern line is mostly symbols; a label such as 平韵格 is not.
         first_pattern = next(k for k, l in enumerate(b)
-                             if sum(c in PATTERN_CHARS for c in l) >= 0.6 * len(l))
+                             if sum(c in '平仄中' for c in l) >= 0.5 * len(l))
         head = b[:first_pattern - 1]
         labels = [l for l in head if re.match(r'^(定格|格[一二三四五六七八九十]|慢曲|长调)', l)]
         rest = [l for l in head if l not in labels]
         desc = next((l for l in rest if '字' in l and re.search('[调叠韵句]', l)), '')
         others = [l for l in rest if l != desc]
+        # Before the author may stand a name of the form (变格, 平韵格).
+        labels += others[:-1]
         out.append((labels, desc, others[-1] if others else ''))
     return out
 
@@ -308,8 +308,10 @@ def main():
         for k, (form, (labels, _, author)) in enumerate(zip(forms, texts)):
             pattern, example, tones = convert_form(form)
             notes = [describe(form, pattern, tones, others)]
-            notes += [m for l in labels for m in re.findall(r'（([^（）]+)）', l)
-                      if m != name]
+            for label in labels:
+                if not re.match(r'^(定格|格[一二三四五六七八九十])', label) and label not in notes[0]:
+                    notes.append(label)
+                notes += [m for m in re.findall(r'（([^（）]+)）', label) if m != name]
             notes.append('据龙榆生《唐宋词格律》')
             if author:
                 notes.append('例词：' + author)
