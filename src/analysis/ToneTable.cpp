@@ -1,20 +1,24 @@
 #include "ToneTable.h"
 
+#include "Metre.h"
 #include "store/CharacterStore.h"
 
 namespace quillora::analysis {
 
 namespace {
 
-// The single code point a stored 汉字 holds, or 0 when it holds none, several,
-// or a broken surrogate: such a row never equals a poem character.
+constexpr char32_t kNoCharacter = 0xFFFFFFFF;
+
+// The single code point a stored 汉字 holds, or kNoCharacter when it holds none
+// or several: such a row never equals a poem character. An unpaired surrogate
+// is a code point of its own, as it is in the poem.
 char32_t singleCodePoint(QStringView s)
 {
-    if (s.size() == 1 && !s[0].isSurrogate())
+    if (s.size() == 1)
         return s[0].unicode();
     if (s.size() == 2 && s[0].isHighSurrogate() && s[1].isLowSurrogate())
         return QChar::surrogateToUcs4(s[0], s[1]);
-    return 0;
+    return kNoCharacter;
 }
 
 QString selectAll(RhymeBook book)
@@ -86,7 +90,7 @@ bool ToneTable::LoadToneTable(store::CharacterStore& store, RhymeBook book)
 void ToneTable::add(const QString& character, QStringView group, QStringView tone)
 {
     const char32_t c = singleCodePoint(character);
-    if (c == 0)
+    if (c == kNoCharacter)
         return;
     const char32_t mark = toneMarkForCode(tone);
     const char32_t name = groupNameForNumber(book_, group);
@@ -119,7 +123,7 @@ ScanningToneTable::ScanningToneTable(RhymeBook book, std::vector<ToneRow> rows)
 
 char32_t ScanningToneTable::ToneMarkOf(char32_t c) const
 {
-    const QString wanted = QString::fromUcs4(&c, 1);
+    const QString wanted = toQString(TextView(&c, 1));
     char32_t mark = kNotInBook;
     for (const ToneRow& row : rows_) {
         if (!row.character.isEmpty() && row.character == wanted) {
@@ -132,7 +136,7 @@ char32_t ScanningToneTable::ToneMarkOf(char32_t c) const
 
 char32_t ScanningToneTable::GroupNameOf(char32_t c) const
 {
-    const QString wanted = QString::fromUcs4(&c, 1);
+    const QString wanted = toQString(TextView(&c, 1));
     char32_t mark = kNotInBook;
     for (const ToneRow& row : rows_) {
         if (!row.character.isEmpty() && row.character == wanted) {

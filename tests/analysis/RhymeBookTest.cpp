@@ -72,6 +72,8 @@ TEST(ToneTable, LastRowWithAKnownValueDecides)
         {"戊己", "1", "0"},                      // two characters never equal one
         {"𠀀", "5", "0"},                        // outside the BMP: one character
         {"，", "6", "1"},                        // punctuation is a character like any other
+        {QString(QChar(0xD800)), "7", "1"},      // an unpaired surrogate is a code point of its own
+        {QString(QChar(0)), "8", "0"},
     };
     const ToneTable indexed(RhymeBook::Pingshuiyun, rows);
     const ScanningToneTable scanning(RhymeBook::Pingshuiyun, rows);
@@ -83,7 +85,7 @@ TEST(ToneTable, LastRowWithAKnownValueDecides)
     const Case cases[] = {
         {U'甲', U'●', U'冬'}, {U'乙', U'●', U'江'}, {U'丙', U'※', U'空'}, {U'丁', U'空', U'支'},
         {U'戊', U'空', U'空'}, {U'𠀀', U'○', U'缁'}, {U'，', U'●', U'微'}, {U'。', U'空', U'空'},
-        {0, U'空', U'空'},
+        {0xD800, U'●', U'鱼'}, {0, U'○', U'虞'},
     };
     for (const ToneLookup* table : {static_cast<const ToneLookup*>(&indexed), static_cast<const ToneLookup*>(&scanning)}) {
         for (const Case& c : cases) {
