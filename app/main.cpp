@@ -3,6 +3,7 @@
 #include "shell/Navigator.h"
 #include "shell/placeholders/Placeholder.h"
 #include "store/CharacterStore.h"
+#include "works/Form3.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -21,6 +22,9 @@ int main(int argc, char* argv[])
 
     quillora::shell::Navigator navigator;
     quillora::shell::placeholders::registerPlaceholders(navigator);
+    navigator.setFactory(quillora::shell::WindowId::Form3, [&store](quillora::shell::Navigator& nav) {
+        return new quillora::works::Form3(store, &nav);
+    });
 
     quillora::compose::Form1 form1(store, navigator);
     form1.show();
