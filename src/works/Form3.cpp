@@ -279,7 +279,8 @@ void Form3::Image5_Click()
     if (!path.isEmpty()) {
         QProgressDialog progress(QStringLiteral("正在导入作品……"), QStringLiteral("取消"), 0, 0, this);
         progress.setWindowTitle(QStringLiteral("Quillora"));
-        progress.setWindowModality(Qt::WindowModal);
+        // Application-modal: nothing else may write to the store while the import's transaction is open.
+        progress.setWindowModality(Qt::ApplicationModal);
         progress.setMinimumDuration(500);
         const ImportResult result = importWorks(store_, path, [&progress](int done, int total) {
             progress.setMaximum(total);

@@ -37,6 +37,7 @@ private slots:
     void anEmptyCellClearsOnlyTheResults();
     void deletesAfterAskingAndShowsTheFirstPage();
     void backsUpAndRestoresThroughTheDialogs();
+    void screenshot();
 
 private:
     Form3* openWorks();
@@ -286,6 +287,27 @@ void Form3Test::backsUpAndRestoresThroughTheDialogs()
     click(w, QStringLiteral("Image5"));
     QCOMPARE(Dialogs::record().last(), QStringLiteral("作品导入完毕！"));
     QCOMPARE(countWorks(), 6);
+}
+
+// Saves the window as a picture when QUILLORA_SCREENSHOT names a file.
+void Form3Test::screenshot()
+{
+    const QString path = qEnvironmentVariable("QUILLORA_SCREENSHOT");
+    if (path.isEmpty())
+        QSKIP("QUILLORA_SCREENSHOT not set");
+    const char* const titles[] = {"春晓", "静夜思", "登鹳雀楼", "浣溪沙.春日", "如梦令.昨夜", "相见欢", "江雪",
+                                  "鹿柴", "山居秋暝", "黄鹤楼", "登高", "春望", "渔歌子", "忆江南.江南好",
+                                  "清平乐.村居", "西江月.夜行黄沙道中", "水调歌头.明月几时有", "临江仙", "枫桥夜泊",
+                                  "题西林壁", "饮湖上初晴后雨", "泊船瓜洲", "江南春", "清明", "山行"};
+    for (const char* title : titles)
+        addWork(QString::fromUtf8(title), QStringLiteral("句|"), QString());
+    Form3* w = openWorks();
+    w->show();
+    auto* cell = w->findChild<QLabel*>(QStringLiteral("Label4_9"));
+    QTest::mouseClick(cell, Qt::LeftButton);
+    QTest::mouseMove(w->findChild<PictureButton*>(QStringLiteral("Image4_1")));
+    QTest::qWait(100);
+    QVERIFY(w->grab().save(path));
 }
 
 QTEST_MAIN(Form3Test)
