@@ -2,17 +2,26 @@
 
 #include "store/CharacterStore.h"
 
+#define SQLITE_HAS_CODEC 1
+#include <sqlcipher/sqlite3.h>
+
+#include <memory>
+
 namespace quillora::library {
 
 namespace {
 
 // Folds Latin letters to upper case, as `like` compares them.
+void upperAscii(char& c)
+{
+    if (c >= 'a' && c <= 'z')
+        c = static_cast<char>(c - 'a' + 'A');
+}
+
 void upperAscii(std::string& s)
 {
-    for (char& c : s) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
+    for (char& c : s)
+        upperAscii(c);
 }
 
 }  // namespace
@@ -51,29 +60,37 @@ bool PoemIndex::refresh()
     fresh_ = true;
 
     // The poem texts stay in the file; a selected poem's text is read by its id.
-    if (!store_.Open(QStringLiteral("select id,标题,作者,拼音 from 诗词库")))
+    // Read straight from the engine: at a corpus's size, building a row of
+    // variants for every poem would cost more than the search it serves.
+    sqlite3* db = store_.handle();
+    sqlite3_stmt* raw = nullptr;
+    if (!db || sqlite3_prepare_v2(db, "select id,标题,作者,拼音 from 诗词库", -1, &raw, nullptr) != SQLITE_OK)
         return false;
-    const int n = store_.RecordCount();
-    ids_.reserve(n);
-    for (auto* column : {&titles_, &authors_, &initials_}) {
-        column->ends.reserve(n);
-        column->null.reserve(n);
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
+    const auto add = [raw](Column& column, int c, bool fold) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, c));
+        const int size = sqlite3_column_bytes(raw, c);
+        const auto begin = column.bytes.size();
+        column.append(text ? text : "", text ? size : 0, text == nullptr);
+        if (fold) {
+            for (auto i = begin; i < column.bytes.size(); ++i)
+                upperAscii(column.bytes[i]);
+        }
+    };
+    int rc;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+        ids_.push_back(sqlite3_column_int64(raw, 0));
+        add(titles_, 1, false);
+        add(authors_, 2, false);
+        add(initials_, 3, true);
     }
-    for (int i = 0; i < n; ++i) {
-        ids_.push_back(store_.id());
-        const auto add = [this](Column& column, const QString& name, bool fold) {
-            const QVariant value = store_.field(name);
-            std::string utf8 = value.toString().toStdString();
-            if (fold)
-                upperAscii(utf8);
-            column.append(utf8.data(), static_cast<int>(utf8.size()), value.isNull());
-        };
-        add(titles_, QStringLiteral("标题"), false);
-        add(authors_, QStringLiteral("作者"), false);
-        add(initials_, QStringLiteral("拼音"), true);
-        store_.movenext();
+    if (rc != SQLITE_DONE) {
+        ids_.clear();
+        titles_.clear();
+        authors_.clear();
+        initials_.clear();
+        return false;
     }
-    store_.Close();
     return true;
 }
 
