@@ -374,6 +374,7 @@ void Form1::Image16_Click()
     }
     if (!printer)
         return;
+    printer->setPageMargins(QMarginsF(25, 25, 25, 25), QPageLayout::Millimeter);
 
     const QString date = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat);
     const QVector<PrintLine> lines = printedLines(Text4_->text(), boxText(Text2_), date);

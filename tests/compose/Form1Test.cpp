@@ -1,0 +1,641 @@
+// The composing window driven through its named controls, on a small
+// database in a temporary folder.
+#include "compose/ComposeLogic.h"
+#include "compose/Form1.h"
+#include "shell/Dialogs.h"
+#include "shell/Navigator.h"
+#include "shell/Twips.h"
+#include "shell/placeholders/Placeholder.h"
+#include "store/CharacterStore.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using quillora::compose::Form1;
+using quillora::shell::Dialogs;
+using quillora::shell::Navigator;
+using quillora::shell::WindowId;
+using quillora::shell::px;
+using quillora::store::Access;
+using quillora::store::CharacterStore;
+
+namespace {
+
+const QString kKey = QStringLiteral("%q9!z*&m=+w~k^p@r");
+
+struct Reading {
+    const char* character;
+    const char* group;
+    const char* tone;
+};
+
+// Enough of 中华新韵 for the two lines of 春晓 below.
+const Reading kReadings[] = {{"春", "12", "0"}, {"眠", "10", "0"}, {"不", "8", "1"}, {"觉", "5", "1"},
+                             {"晓", "7", "1"},  {"处", "8", "1"},  {"闻", "12", "0"}, {"啼", "11", "0"},
+                             {"鸟", "7", "1"}};
+
+}  // namespace
+
+namespace {
+
+// The offscreen platform used by the tests has neither window masks nor raise().
+QtMessageHandler previous = nullptr;
+
+void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    previous(type, context, message);
+}
+
+}  // namespace
+
+class Form1Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startsEmptyWithBookAndPanelsHidden();
+    void judgesAPoemEndToEnd();
+    void clearEmptiesEveryBoxButKeepsPanelsAndBook();
+    void bookSwitchTogglesPicturesAndLeavesResults();
+    void titleFromPatternName();
+    void readOnlyColumnsRefuseTyping_data();
+    void readOnlyColumnsRefuseTyping();
+    void writerBoxesKeepEditorHabits();
+
+    void saveNewWork();
+    void saveAsksBeforeOverwriting();
+    void saveDeclinedOrUntitledStoresNothing();
+    void saveLooksUpTitleAsTypedAndPurgesOneUntitledWork();
+    void saveTheStoreRejectsIsReported();
+
+    void menuSwitchesWindows();
+    void patternBookAndWorksOpenBesideOnce();
+    void exitClosesEveryWindow();
+
+    void dragsWindowOnlyByItsBackground();
+    void dragsMessagePanelInsideTheWindow();
+    void hoverFrameFollowsButtonsAndParks();
+
+    void printsHeadingRulesAndBody();
+
+private:
+    template <typename T>
+    T* control(const QString& name) const
+    {
+        T* c = form->findChild<T*>(name);
+        if (!c)
+            qFatal("no control %s", qPrintable(name));
+        return c;
+    }
+    void click(const QString& name);
+    QString text(const QString& name) const;
+    void setText(const QString& name, const QString& text);
+    int works(const QString& title = QString());
+    void pickPattern(const QString& tune, const QString& lines);
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<CharacterStore> store;
+    std::unique_ptr<Navigator> navigator;
+    std::unique_ptr<Form1> form;
+};
+
+void Form1Test::initTestCase() { previous = qInstallMessageHandler(quietHandler); }
+
+void Form1Test::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    store = std::make_unique<CharacterStore>(dir->filePath(QStringLiteral("lyrkabm.dll")), kKey);
+    QVERIFY2(store->create(), qPrintable(store->lastError()));
+    for (const Reading& r : kReadings) {
+        QVERIFY(store->exec(QStringLiteral("insert into 中华新韵 (汉字, 韵调, 平仄) values (?, ?, ?)"),
+                            {QString::fromUtf8(r.character), QString::fromUtf8(r.group), QString::fromUtf8(r.tone)}));
+    }
+    navigator = std::make_unique<Navigator>();
+    quillora::shell::placeholders::registerPlaceholders(*navigator);
+    form = std::make_unique<Form1>(*store, *navigator);
+    form->move(100, 100);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    Dialogs::clearRecord();
+}
+
+void Form1Test::cleanup()
+{
+    QCOMPARE(Dialogs::pendingAnswers(), 0);
+    Dialogs::clearRecord();
+    form.reset();
+    navigator.reset();
+    store.reset();
+    dir.reset();
+}
+
+void Form1Test::click(const QString& name)
+{
+    QWidget* w = control<QWidget>(name);
+    QVERIFY2(w->isVisible(), qPrintable(name + " is not visible"));
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+QString Form1Test::text(const QString& name) const
+{
+    QObject* c = form->findChild<QObject*>(name);
+    if (auto* box = qobject_cast<QPlainTextEdit*>(c))
+        return box->toPlainText();
+    if (auto* line = qobject_cast<QLineEdit*>(c))
+        return line->text();
+    if (auto* label = qobject_cast<QLabel*>(c))
+        return label->text();
+    if (auto* button = qobject_cast<QPushButton*>(c))
+        return button->text();
+    qFatal("no text control %s", qPrintable(name));
+}
+
+void Form1Test::setText(const QString& name, const QString& text)
+{
+    QObject* c = form->findChild<QObject*>(name);
+    if (auto* box = qobject_cast<QPlainTextEdit*>(c))
+        box->setPlainText(text);
+    else if (auto* line = qobject_cast<QLineEdit*>(c))
+        line->setText(text);
+    else if (auto* label = qobject_cast<QLabel*>(c))
+        label->setText(text);
+}
+
+// What the pattern book hands over: the tune name and the pattern lines.
+void Form1Test::pickPattern(const QString& tune, const QString& lines)
+{
+    setText(QStringLiteral("Label1_1"), tune);
+    setText(QStringLiteral("Label11"), tune);
+    setText(QStringLiteral("Text5"), lines);
+}
+
+int Form1Test::works(const QString& title)
+{
+    const bool ok = title.isNull() ? store->Open(QStringLiteral("select *from 作品"))
+                                   : store->Open(QStringLiteral("select *from 作品 where 篇名 =?"), title);
+    const int n = ok ? store->RecordCount() : -1;
+    store->Close();
+    return n;
+}
+
+void Form1Test::startsEmptyWithBookAndPanelsHidden()
+{
+    QCOMPARE(form->windowTitle(), QStringLiteral("Quillora"));
+    QCOMPARE(form->size(), QSize(px(15300), px(8835)));
+    QVERIFY(form->windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(text(QStringLiteral("Text4")), QStringLiteral("在此处写作品标题"));
+    QCOMPARE(form->boxes().Text2, QStringLiteral("在此处撰写诗词\r\n"));
+    QCOMPARE(text(QStringLiteral("Command2")), QStringLiteral("中华新韵"));
+    QVERIFY(control<QWidget>(QStringLiteral("Command2"))->isHidden());
+    QVERIFY(control<QWidget>(QStringLiteral("Image15"))->isVisible());
+    QVERIFY(control<QWidget>(QStringLiteral("Image20"))->isHidden());
+    QVERIFY(control<QWidget>(QStringLiteral("Frame3"))->isHidden());
+    QVERIFY(control<QWidget>(QStringLiteral("Frame4"))->isHidden());
+    for (const char* name : {"Text3", "Text5", "Text6", "Text8", "Text12", "Text13", "Label2", "Label3"})
+        QVERIFY2(text(QString::fromLatin1(name)).isEmpty(), name);
+    // The key colour is see-through: the corners beyond the rods are outside the window.
+    QVERIFY(!form->mask().isEmpty());
+    QVERIFY(!form->mask().contains(QPoint(px(2000), 3)));
+    QVERIFY(form->mask().contains(QPoint(px(7000), px(4000))));
+}
+
+void Form1Test::judgesAPoemEndToEnd()
+{
+    pickPattern(QStringLiteral("测试调"), QStringLiteral("○○●●△\n●●●○△\n"));
+    setText(QStringLiteral("Text4"), QStringLiteral("春晓"));
+    setText(QStringLiteral("Text2"), QStringLiteral("春眠不觉晓，\n处处闻啼鸟。\n"));
+    click(QStringLiteral("Image11"));
+
+    QVERIFY(text(QStringLiteral("Text6")).startsWith(QStringLiteral("○○●●●\n●●○○●\n")));
+    // 晓 and 鸟 are oblique where the pattern wants a level rhyme; 闻 is level where it wants oblique.
+    QVERIFY(text(QStringLiteral("Text8")).startsWith(QStringLiteral("★★★★¤\n★★¤★¤\n")));
+    const QStringList rhymes = text(QStringLiteral("Text12")).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(rhymes.size(), 2);
+    QVERIFY(rhymes[0].startsWith(u'△'));
+    QCOMPARE(text(QStringLiteral("Text13")), QStringLiteral(" 判断韵脚"));
+    QCOMPARE(text(QStringLiteral("Label2")), QStringLiteral("○：平韵  ●：仄韵    ※：平仄两读"));
+    QCOMPARE(text(QStringLiteral("Label3")), QStringLiteral("★：正确  ¤：错误  ※：平仄两读具体分析"));
+    QCOMPARE(text(QStringLiteral("Label4")), QStringLiteral(" *存在平仄错误！有重复文字：(处)请酌定。"));
+    QVERIFY(control<QWidget>(QStringLiteral("Frame4"))->isVisible());
+
+    // The panel closes by its ✕ and by a click on the message; the next judgement opens it again.
+    click(QStringLiteral("Image18"));
+    QVERIFY(control<QWidget>(QStringLiteral("Frame4"))->isHidden());
+    click(QStringLiteral("Image11"));
+    click(QStringLiteral("Label4"));
+    QVERIFY(control<QWidget>(QStringLiteral("Frame4"))->isHidden());
+}
+
+void Form1Test::clearEmptiesEveryBoxButKeepsPanelsAndBook()
+{
+    pickPattern(QStringLiteral("测试调"), QStringLiteral("○○●●△\n"));
+    setText(QStringLiteral("Text3"), QStringLiteral("例词"));
+    click(QStringLiteral("Image11"));
+    click(QStringLiteral("Image14"));
+    click(QStringLiteral("Image15"));
+    click(QStringLiteral("Image13"));
+    for (const char* name : {"Text2", "Text3", "Text4", "Text5", "Text6", "Text8", "Text12", "Text13", "Label1_1",
+                             "Label2", "Label3", "Label11"})
+        QVERIFY2(text(QString::fromLatin1(name)).isEmpty(), name);
+    QVERIFY(control<QWidget>(QStringLiteral("Frame3"))->isVisible());
+    QVERIFY(control<QWidget>(QStringLiteral("Frame4"))->isVisible());
+    QCOMPARE(text(QStringLiteral("Command2")), QStringLiteral("平水韵"));
+}
+
+void Form1Test::bookSwitchTogglesPicturesAndLeavesResults()
+{
+    click(QStringLiteral("Image11"));
+    const QString tones = text(QStringLiteral("Text6"));
+    QVERIFY(!tones.isEmpty());
+
+    click(QStringLiteral("Image15"));
+    QCOMPARE(form->rhymeBook(), QStringLiteral("平水韵"));
+    QVERIFY(control<QWidget>(QStringLiteral("Image20"))->isVisible());
+    QVERIFY(control<QWidget>(QStringLiteral("Image15"))->isHidden());
+    QCOMPARE(text(QStringLiteral("Text6")), tones);
+
+    click(QStringLiteral("Image20"));
+    QCOMPARE(form->rhymeBook(), QStringLiteral("中华新韵"));
+    QVERIFY(control<QWidget>(QStringLiteral("Image15"))->isVisible());
+    QVERIFY(control<QWidget>(QStringLiteral("Image20"))->isHidden());
+}
+
+void Form1Test::titleFromPatternName()
+{
+    auto* header = control<QWidget>(QStringLiteral("Label1_1"));
+    QTest::mouseDClick(header, Qt::LeftButton, {}, header->rect().center());
+    QCOMPARE(text(QStringLiteral("Text4")), QStringLiteral("."));
+
+    pickPattern(QStringLiteral("浣溪沙"), QString());
+    QTest::mouseClick(header, Qt::LeftButton, {}, header->rect().center());
+    QCOMPARE(text(QStringLiteral("Text4")), QStringLiteral("."));  // a click alone does nothing
+    click(QStringLiteral("Image14"));
+    auto* entry = control<QWidget>(QStringLiteral("Label1_3"));
+    QMetaObject::invokeMethod(entry, "doubleClicked");
+    QCOMPARE(text(QStringLiteral("Text4")), QStringLiteral("浣溪沙."));
+}
+
+void Form1Test::readOnlyColumnsRefuseTyping_data()
+{
+    QTest::addColumn<QString>("box");
+    for (const char* name : {"Text3", "Text5", "Text6", "Text8"})
+        QTest::addRow("%s", name) << QString::fromLatin1(name);
+}
+
+void Form1Test::readOnlyColumnsRefuseTyping()
+{
+    QFETCH(QString, box);
+    setText(box, QStringLiteral("○●"));
+    auto* edit = control<QPlainTextEdit>(box);
+    edit->setFocus();
+    edit->moveCursor(QTextCursor::End);
+    QTest::keyClicks(edit, QStringLiteral("ab"));
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(edit->toPlainText(), QStringLiteral("○●"));
+}
+
+void Form1Test::writerBoxesKeepEditorHabits()
+{
+    auto* body = control<QPlainTextEdit>(QStringLiteral("Text2"));
+    body->setFocus();
+    body->moveCursor(QTextCursor::End);
+    QTest::keyClicks(body, QStringLiteral("ab"));
+    QTest::keyClick(body, Qt::Key_Backspace);
+    QCOMPARE(body->toPlainText(), QStringLiteral("在此处撰写诗词\na"));
+    QTest::keyClick(body, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(body->toPlainText() != QStringLiteral("在此处撰写诗词\na"));
+    QVERIFY(body->testAttribute(Qt::WA_InputMethodEnabled));
+
+    // A judgement that leaves the body as it was keeps its undo history.
+    body->setPlainText(QStringLiteral("春眠"));
+    QTest::keyClicks(body, QStringLiteral("x"));
+    click(QStringLiteral("Image11"));
+    QVERIFY(body->document()->isUndoAvailable());
+
+    auto* title = control<QLineEdit>(QStringLiteral("Text4"));
+    title->selectAll();
+    QTest::keyClicks(title, QStringLiteral("Spring"));
+    QCOMPARE(title->text(), QStringLiteral("Spring"));
+}
+
+void Form1Test::saveNewWork()
+{
+    setText(QStringLiteral("Text4"), QStringLiteral("春晓"));
+    pickPattern(QStringLiteral("测试调"), QStringLiteral("○○\n●●\n○△\n"));
+    Dialogs::setNextAnswer(QMessageBox::Yes);
+    click(QStringLiteral("Image12"));
+
+    QCOMPARE(Dialogs::record(), QStringList{QStringLiteral("真的要保存当前数据吗？")});
+    // The body box gains one line break; the stored body ends in "||".
+    QCOMPARE(form->boxes().Text2, QStringLiteral("在此处撰写诗词\r\n\r\n"));
+    QVERIFY(store->Open(QStringLiteral("select *from 作品 where 篇名 =?"), QStringLiteral("春晓")));
+    QCOMPARE(store->RecordCount(), 1);
+    QCOMPARE(store->text(QStringLiteral("正文")), QStringLiteral("在此处撰写诗词||"));
+    QCOMPARE(store->text(QStringLiteral("格律")), QStringLiteral("○○-●●-○△-"));
+    QCOMPARE(store->text(QStringLiteral("词牌名")), QStringLiteral("测试调"));
+    QCOMPARE(store->text(QStringLiteral("词谱名")), QStringLiteral("常用词谱"));
+    QVERIFY(store->isNull(QStringLiteral("作者")));
+    store->Close();
+}
+
+void Form1Test::saveAsksBeforeOverwriting()
+{
+    setText(QStringLiteral("Text4"), QStringLiteral("春晓"));
+    Dialogs::setNextAnswer(QMessageBox::Yes);
+    click(QStringLiteral("Image12"));
+
+    // Overwrite answered No: nothing changes, nothing is added.
+    setText(QStringLiteral("Text2"), QStringLiteral("新的一行\n"));
+    Dialogs::clearRecord();
+    Dialogs::setNextAnswer(QMessageBox::Yes);
+    Dialogs::setNextAnswer(QMessageBox::No);
+    click(QStringLiteral("Image12"));
+    QCOMPARE(Dialogs::record(),
+             (QStringList{QStringLiteral("真的要保存当前数据吗？"), QStringLiteral("有同名文件，要覆盖原有的文件吗？")}));
+    QCOMPARE(works(), 1);
+    QVERIFY(store->Open(QStringLiteral("select *from 作品")));
+    QCOMPARE(store->text(QStringLiteral("正文")), QStringLiteral("在此处撰写诗词||"));
+    store->Close();
+
+    // Overwrite answered Yes: the row changes and the body box gains no line break.
+    Dialogs::setNextAnswer(QMessageBox::Yes);
+    Dialogs::setNextAnswer(QMessageBox::Yes);
+    click(QStringLiteral("Image12"));
+    QCOMPARE(works(), 1);
+    QCOMPARE(form->boxes().Text2, QStringLiteral("新的一行\r\n"));
+    QVERIFY(store->Open(QStringLiteral("select *from 作品")));
+    QCOMPARE(store->text(QStringLiteral("正文")), QStringLiteral("新的一行|"));
+    store->Close();
+}
+
+void Form1Test::saveDeclinedOrUntitledStoresNothing()
+{
+    Dialogs::setNextAnswer(QMessageBox::No);
+    click(QStringLiteral("Image12"));
+    QCOMPARE(works(), 0);
+    QCOMPARE(form->boxes().Text2, QStringLiteral("在此处撰写诗词\r\n"));
+
+    // After 清空 the title is empty: no question at all.
+    click(QStringLiteral("Image13"));
+    Dialogs::clearRecord();
+    click(QStringLiteral("Image12"));
+    QVERIFY(Dialogs::record().isEmpty());
+    QCOMPARE(works(), 0);
+}
+
+void Form1Test::saveLooksUpTitleAsTypedAndPurgesOneUntitledWork()
+{
+    QVERIFY(store->exec(QStringLiteral("insert into 作品 (正文) values ('a')")));
+    QVERIFY(store->exec(QStringLiteral("insert into 作品 (正文) values ('b')")));
+
+    // A leading blank is looked up with the blank but stored without it.
+    setText(QStringLiteral("Text4"), QStringLiteral(" 春晓"));
+    Dialogs::setNextAnswer(QMessageBox::Yes);
+    click(QStringLiteral("Image12"));
+    QCOMPARE(works(QStringLiteral("春晓")), 1);
+    QCOMPARE(works(), 2);  // one untitled work went
+    Dialogs::setNextAnswer(QMessageBox::Yes);
+    click(QStringLiteral("Image12"));
+    QCOMPARE(works(QStringLiteral("春晓")), 2);
+    QCOMPARE(works(), 2);  // and the other
+
+    // A title with an apostrophe is found like any other.
+    setText(QStringLiteral("Text4"), QStringLiteral("Li Bai's moon"));
+    Dialogs::setNextAnswer(QMessageBox::Yes);
+    click(QStringLiteral("Image12"));
+    Dialogs::setNextAnswer(QMessageBox::Yes);
+    Dialogs::setNextAnswer(QMessageBox::No);
+    click(QStringLiteral("Image12"));
+    QCOMPARE(works(QStringLiteral("Li Bai's moon")), 1);
+}
+
+void Form1Test::saveTheStoreRejectsIsReported()
+{
+    QVERIFY(store->exec(QStringLiteral(
+        "create trigger full before insert on 作品 begin select raise(abort, 'database or disk is full'); end")));
+    setText(QStringLiteral("Text4"), QStringLiteral("春晓"));
+    Dialogs::setNextAnswer(QMessageBox::Yes);
+    Dialogs::setNextAnswer(QMessageBox::Ok);
+    click(QStringLiteral("Image12"));
+    QCOMPARE(works(), 0);
+    QCOMPARE(Dialogs::record().size(), 2);
+    QVERIFY(Dialogs::record().last().startsWith(QStringLiteral("作品没有保存：")));
+    QVERIFY(Dialogs::record().last().contains(QStringLiteral("disk is full")));
+}
+
+void Form1Test::menuSwitchesWindows()
+{
+    click(QStringLiteral("Image14"));
+    QVERIFY(control<QWidget>(QStringLiteral("Frame3"))->isVisible());
+
+    struct Case {
+        const char* entry;
+        WindowId id;
+        const char* back;
+    };
+    const Case cases[] = {{"Label1_2", WindowId::Form4, "Image8_6"},
+                          {"Label1_3", WindowId::Form6, "Image13"},
+                          {"Label1_4", WindowId::Form5, "Image1_7"},
+                          {"Label1_6", WindowId::Form11, "Image2_9"}};
+    for (const Case& c : cases) {
+        click(QString::fromLatin1(c.entry));
+        quillora::shell::WindowShell* other = navigator->window(c.id);
+        QVERIFY2(other && other->isVisible(), c.entry);
+        QVERIFY(form->isHidden());
+        QCOMPARE(other->windowTitle(), QStringLiteral("Quillora"));
+        auto* back = other->findChild<QWidget*>(QString::fromLatin1(c.back));
+        QVERIFY2(back, c.back);
+        QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
+        QVERIFY(other->isHidden());
+        QVERIFY(form->isVisible());
+        // The menu stays open, and the window is kept for the next visit.
+        QVERIFY(control<QWidget>(QStringLiteral("Frame3"))->isVisible());
+        click(QString::fromLatin1(c.entry));
+        QCOMPARE(navigator->window(c.id), other);
+        QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
+    }
+    click(QStringLiteral("Image19"));
+    QVERIFY(control<QWidget>(QStringLiteral("Frame3"))->isHidden());
+}
+
+void Form1Test::patternBookAndWorksOpenBesideOnce()
+{
+    for (const auto& [button, id, exit] : {std::tuple{"Image9", WindowId::Form2, "Image1_3"},
+                                            std::tuple{"Image10", WindowId::Form3, "Image4_2"}}) {
+        click(QString::fromLatin1(button));
+        QPointer<quillora::shell::WindowShell> opened = navigator->window(id);
+        QVERIFY(opened && opened->isVisible());
+        QVERIFY(form->isVisible());
+        QCOMPARE(opened->pos(), form->pos() + QPoint(px(400), px(600)));
+
+        form->move(form->pos() + QPoint(30, 10));
+        click(QString::fromLatin1(button));
+        QCOMPARE(navigator->window(id), opened.data());
+        QCOMPARE(opened->pos(), form->pos() + QPoint(px(400), px(600)));
+
+        // 退出 closes it; the next opening loads a new window.
+        auto* quit = opened->findChild<QWidget*>(QString::fromLatin1(exit));
+        QTest::mouseClick(quit, Qt::LeftButton, {}, quit->rect().center());
+        QVERIFY(!navigator->window(id));
+        QTRY_VERIFY(opened.isNull());
+        click(QString::fromLatin1(button));
+        QVERIFY(navigator->window(id));
+        QVERIFY(navigator->window(id)->isVisible());
+    }
+}
+
+void Form1Test::exitClosesEveryWindow()
+{
+    click(QStringLiteral("Image9"));
+    QWidget* patterns = navigator->window(WindowId::Form2);
+    Dialogs::clearRecord();
+    click(QStringLiteral("Image17"));
+    QVERIFY(form->isHidden());
+    QVERIFY(patterns->isHidden());
+    QVERIFY(Dialogs::record().isEmpty());
+}
+
+void Form1Test::dragsWindowOnlyByItsBackground()
+{
+    QWindow* window = form->windowHandle();
+    const QPoint start = form->pos();
+    // The background picture and the rods pass presses on to the window.
+    const QPoint paper(px(7000), px(400));
+    QTest::mousePress(window, Qt::LeftButton, {}, paper);
+    QVERIFY(form->dragging());
+    QTest::mouseMove(window, paper + QPoint(40, 25));
+    QCOMPARE(form->pos(), start + QPoint(40, 25));
+    // The grab point stays under the pointer, so the release is at the grab point again.
+    QTest::mouseRelease(window, Qt::LeftButton, {}, paper);
+    QCOMPARE(form->pos(), start + QPoint(40, 25));
+    QVERIFY(!form->dragging());
+
+    // A move with no press on the background moves nothing.
+    QTest::mouseMove(window, paper + QPoint(10, 10));
+    QCOMPARE(form->pos(), start + QPoint(40, 25));
+
+    const QPoint moved = form->pos();
+    for (const char* name : {"Image11", "Label2", "Text2", "Text4"}) {
+        auto* w = control<QWidget>(QString::fromLatin1(name));
+        const QPoint at = w->mapTo(form.get(), w->rect().center());
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+        QTest::mouseMove(window, at + QPoint(30, 30));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at + QPoint(30, 30));
+        QVERIFY2(form->pos() == moved, name);
+    }
+
+    // A double-click on the composing window changes nothing.
+    QTest::mouseDClick(window, Qt::LeftButton, {}, paper);
+    QCOMPARE(form->pos(), moved);
+    QCOMPARE(form->pauseFlag(), 1);
+}
+
+void Form1Test::dragsMessagePanelInsideTheWindow()
+{
+    click(QStringLiteral("Image11"));
+    auto* panel = control<QWidget>(QStringLiteral("Frame4"));
+    QVERIFY(panel->isVisible());
+    QWindow* window = form->windowHandle();
+    const QPoint windowAt = form->pos();
+    const QPoint panelAt = panel->pos();
+    // The panel's picture near its left rod, away from the message and the ✕.
+    const QPoint grip = panel->mapTo(form.get(), QPoint(30, panel->height() / 2));
+    QTest::mousePress(window, Qt::LeftButton, {}, grip);
+    QTest::mouseMove(window, grip + QPoint(-20, 15));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, grip + QPoint(-20, 15));
+    QCOMPARE(panel->pos(), panelAt + QPoint(-20, 15));
+    QCOMPARE(form->pos(), windowAt);
+}
+
+void Form1Test::hoverFrameFollowsButtonsAndParks()
+{
+    QWindow* window = form->windowHandle();
+    auto* frame = control<QWidget>(QStringLiteral("Shape3"));
+    QCOMPARE(frame->pos(), QPoint(px(-2000), px(-2000)));
+    auto* judge = control<QWidget>(QStringLiteral("Image11"));
+    auto* save = control<QWidget>(QStringLiteral("Image12"));
+    QTest::mouseMove(window, judge->geometry().center());
+    QCOMPARE(frame->geometry(), judge->geometry());
+    // Straight from one button to the next, never parked in between.
+    QTest::mouseMove(window, save->geometry().center());
+    QCOMPARE(frame->geometry(), save->geometry());
+    QTest::mouseMove(window, QPoint(px(7000), px(400)));
+    QCOMPARE(frame->pos(), QPoint(px(-2000), px(-2000)));
+
+    // Press border while held, none after the release.
+    auto* button = qobject_cast<quillora::shell::PictureButton*>(save);
+    QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
+    QVERIFY(button->hasBorder());
+    Dialogs::setNextAnswer(QMessageBox::No);
+    QTest::mouseRelease(button, Qt::LeftButton, {}, button->rect().center());
+    QVERIFY(!button->hasBorder());
+}
+
+void Form1Test::printsHeadingRulesAndBody()
+{
+    using quillora::compose::printedLines;
+    // The content: heading, rule, the body line by line at 18 points, rule.
+    const auto lines = printedLines(QStringLiteral(" 春晓 "), QStringLiteral("春眠不觉晓，\r\n处处闻啼鸟。\r\n"),
+                                    QStringLiteral("2024-5-1"));
+    QCOMPARE(lines.size(), 6);
+    QCOMPARE(lines[0].text, QStringLiteral("春晓(2024-5-1)"));
+    QCOMPARE(lines[0].pointSize, 0);
+    QCOMPARE(lines[1].text, QString(35, u'-'));
+    QCOMPARE(lines[2].text, QStringLiteral("春眠不觉晓，"));
+    QCOMPARE(lines[2].pointSize, 18);
+    QCOMPARE(lines[4].text, QString());  // the final line break prints an empty line
+    QCOMPARE(lines[5].text, QString(35, u'-'));
+    QCOMPARE(lines[5].pointSize, 18);
+    QCOMPARE(printedLines(QString(), QString(), QStringLiteral("d"))[0].text, QStringLiteral("(d)"));
+
+    // The window prints to whatever printer it is given; here a PDF file.
+    const QString pdf = dir->filePath(QStringLiteral("poem.pdf"));
+    form->setPrinterSource([pdf] {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(pdf);
+        return printer;
+    });
+    setText(QStringLiteral("Text4"), QStringLiteral("春晓"));
+    setText(QStringLiteral("Text2"), QStringLiteral("春眠不觉晓，\n处处闻啼。"));
+    click(QStringLiteral("Image16"));
+    QVERIFY(QFileInfo(pdf).size() > 0);
+
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty())
+        QSKIP("pdftotext is not installed: the printed text was not read back");
+    QProcess read;
+    read.start(pdftotext, {pdf, QStringLiteral("-")});
+    QVERIFY(read.waitForFinished(20000));
+    // (pdftotext reads some glyphs of the CJK font back as radicals: the lines are chosen to avoid them.)
+    const QString printed = QString::fromUtf8(read.readAllStandardOutput());
+    QVERIFY2(printed.contains(QStringLiteral("春晓(")), qPrintable(printed));
+    QVERIFY(printed.contains(QString(35, u'-')));
+    QVERIFY2(printed.indexOf(QStringLiteral("春眠不觉晓")) < printed.indexOf(QStringLiteral("处处闻啼")), qPrintable(printed));
+    QCOMPARE(printed.count(QString(35, u'-')), 2);
+}
+
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    Form1Test test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "Form1Test.moc"
