@@ -1,5 +1,6 @@
 // Quillora: opens the database beside the program and shows the composing window.
 #include "compose/Form1.h"
+#include "knowledge/Form4.h"
 #include "shell/Navigator.h"
 #include "shell/placeholders/Placeholder.h"
 #include "store/CharacterStore.h"
@@ -24,6 +25,9 @@ int main(int argc, char* argv[])
     quillora::shell::placeholders::registerPlaceholders(navigator);
     navigator.setFactory(quillora::shell::WindowId::Form3, [&store](quillora::shell::Navigator& nav) {
         return new quillora::works::Form3(store, &nav);
+    });
+    navigator.setFactory(quillora::shell::WindowId::Form4, [&store](quillora::shell::Navigator& nav) {
+        return new quillora::knowledge::Form4(store, &nav);
     });
 
     quillora::compose::Form1 form1(store, navigator);
