@@ -69,6 +69,16 @@ protected:
     }
 };
 
+// Page texts keep CR LF line breaks, as the bundled pages have them; the
+// text box itself works with LF.
+QString lf(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+QString crlf(const QString& text) { return lf(text).replace(QLatin1Char('\n'), QStringLiteral("\r\n")); }
+
 const QString kBoxStyle = QStringLiteral(
     "background: rgba(255, 252, 243, 235); color: #2b2118; border: 1px solid #a08a66;"
     " selection-background-color: #b03022; selection-color: #f4ecd8;");
@@ -149,7 +159,7 @@ void Form4::Form_Load()
 
 void Form4::showPage(int page)
 {
-    Text1->setPlainText(book_.text(page));
+    Text1->setPlainText(lf(book_.text(page)));
     Text2->setText(book_.title(page));
     Label2->setText(book_.id(page));
     Label5->setText(QStringLiteral("第 %1 页").arg(page));
@@ -236,7 +246,7 @@ void Form4::savePage()
     const QString id = Label2->text();
     if (id.isEmpty())
         return;
-    if (!book_.save(id, Text2->text(), Text1->toPlainText()))
+    if (!book_.save(id, Text2->text(), crlf(Text1->toPlainText())))
         return reportFailure(QStringLiteral("修改失败！"));
     showPage(book_.currentPage());
     Dialogs::tell(this, QStringLiteral("ok!修改成功！"));

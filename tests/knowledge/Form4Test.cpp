@@ -379,11 +379,12 @@ void Form4Test::saveStoresTextAsTyped()
 
     store->Open(QStringLiteral("select *from 常识 where id=?"), 4);
     QCOMPARE(store->text(QStringLiteral("标题")), QStringLiteral("  平仄 "));
-    QCOMPARE(store->text(QStringLiteral("内容")), QStringLiteral(" 一行\n二行  "));
+    QCOMPARE(store->text(QStringLiteral("内容")), QStringLiteral(" 一行\r\n二行  "));
     store->Close();
     click(Form4::NextPage);
     click(Form4::PreviousPage);
     QCOMPARE(title(), QStringLiteral("  平仄 "));
+    QCOMPARE(text(), QStringLiteral(" 一行\n二行  "));
 }
 
 // A failure reports itself instead of success and leaves the book as it was.
