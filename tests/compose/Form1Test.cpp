@@ -632,10 +632,5 @@ void Form1Test::printsHeadingRulesAndBody()
 }
 
 
-int main(int argc, char* argv[])
-{
-    QApplication app(argc, argv);
-    Form1Test test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(Form1Test)
 #include "Form1Test.moc"
