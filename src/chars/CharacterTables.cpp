@@ -19,7 +19,7 @@ constexpr const char* kCharacterLike = "select *from %1 where 汉字 like ? esca
 constexpr const char* kPinyinLike = "select *from %1 where 拼音 like ? escape '\\'";
 constexpr const char* kRecordById = "select *from %1 where id=?";
 
-const QString kDictionaryLike = QStringLiteral("select *from 字典 where 汉字 like ? escape '\\'");
+const QString kDictionaryHeadwords = QStringLiteral("select id,汉字 from 字典 order by id");
 const QString kDictionaryById = QStringLiteral("select *from 字典 where id=?");
 const QString kCrLf = QStringLiteral("\r\n");
 
@@ -31,6 +31,17 @@ std::optional<qint64> idOf(const QString& text)
     if (!ok || text.isEmpty() || !text.front().isDigit())
         return std::nullopt;
     return id;
+}
+
+// Latin letters in lower case, as `like` ignores their case; nothing else changes.
+QString foldAscii(const QString& text)
+{
+    QString folded = text;
+    for (QChar& ch : folded) {
+        if (ch >= u'A' && ch <= u'Z')
+            ch = QChar(ch.unicode() + ('a' - 'A'));
+    }
+    return folded;
 }
 
 }  // namespace
@@ -88,10 +99,36 @@ void CharacterTables::searchPinyin(const QString& text)
     loadList(statement(kPinyinLike), store::likeContains(text));
 }
 
+qint64 CharacterTables::firstDictionaryIdContaining(const QString& text)
+{
+    if (headwordsGeneration_ != store_.generation()) {
+        headwords_.clear();
+        if (store_.Open(kDictionaryHeadwords, Access::Read)) {
+            const int n = store_.RecordCount();
+            headwords_.reserve(n);
+            for (int i = 0; i < n; ++i, store_.movenext())
+                headwords_.push_back({store_.id(), foldAscii(store_.text(QStringLiteral("汉字")))});
+            headwordsGeneration_ = store_.generation();
+        } else {
+            error_ = store_.lastError();
+        }
+        store_.Close();
+    }
+    const QString wanted = foldAscii(text);
+    for (const Headword& h : headwords_) {
+        if (h.folded.contains(wanted))
+            return h.id;
+    }
+    return 0;
+}
+
 std::optional<DictionaryEntry> CharacterTables::dictionaryEntryContaining(const QString& text)
 {
+    const qint64 id = firstDictionaryIdContaining(analysis::trimSpaces(text));
+    if (id == 0)
+        return std::nullopt;
     std::optional<DictionaryEntry> entry;
-    if (!store_.Open(kDictionaryLike, store::likeContains(analysis::trimSpaces(text)), Access::Read))
+    if (!store_.Open(kDictionaryById, id, Access::Read))
         error_ = store_.lastError();
     else if (store_.RecordCount() > 0)
         entry = DictionaryEntry{store_.text(QStringLiteral("id")),

@@ -86,11 +86,24 @@ private:
     bool storeRecord(qint64 id, const RecordFields& fields);
     bool storeDictionaryText(qint64 id, const QString& content);
     EditOutcome failed();
+    // The id of the first 字典 entry whose 汉字 contains text, or 0.
+    qint64 firstDictionaryIdContaining(const QString& text);
 
     store::CharacterStore& store_;
     analysis::RhymeBook book_ = analysis::RhymeBook::ZhonghuaXinyun;
     RhymeRecordList list_;
     QString error_;
+
+    // The dictionary's headwords in stored order, ASCII letters lower-cased as
+    // `like` compares them. Scanning the whole 字典 on every keystroke costs
+    // more than the keystroke may; the copy is taken again after any change
+    // made through the store.
+    struct Headword {
+        qint64 id;
+        QString folded;
+    };
+    QVector<Headword> headwords_;
+    std::optional<quint64> headwordsGeneration_;
 };
 
 }  // namespace quillora::chars

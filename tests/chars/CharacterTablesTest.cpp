@@ -264,6 +264,15 @@ TEST_F(CharacterTablesTest, DictionaryGivesTheFirstEntryContainingTheText)
     ASSERT_TRUE(entry);
     EXPECT_EQ(entry->id, QStringLiteral("3"));
     EXPECT_FALSE(t.dictionaryEntryContaining(QStringLiteral("长")));
+
+    // An entry added since the last look-up is found, and Latin headwords match in either case.
+    addDictionary({{"长", "cháng", "长短"}, {"OK", "", "拉丁"}});
+    entry = t.dictionaryEntryContaining(QStringLiteral("长"));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->text, QStringLiteral("长\r\ncháng\r\n长短"));
+    entry = t.dictionaryEntryContaining(QStringLiteral("k"));
+    ASSERT_TRUE(entry);
+    EXPECT_EQ(entry->id, QStringLiteral("5"));
 }
 
 TEST(DictionaryContentTest, TakesTheTextAfterTheSecondLineBreak)
