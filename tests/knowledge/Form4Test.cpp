@@ -470,21 +470,32 @@ void Form4Test::hoverFrameAndGrowTimer()
     QCOMPARE(form->widthTwips(), 15140);
 }
 
-// Saves the window as a picture when QUILLORA_SCREENSHOT names a file.
+// Saves the window as a picture when QUILLORA_SCREENSHOT names a file; with
+// QUILLORA_SCREENSHOT_DB it shows that database (a copy), else one sample page.
 void Form4Test::screenshot()
 {
     const QString path = qEnvironmentVariable("QUILLORA_SCREENSHOT");
     if (path.isEmpty())
         QSKIP("QUILLORA_SCREENSHOT not set");
-    QVERIFY(store->Open(QStringLiteral("select *from 常识"), Access::Write));
-    store->AddNew();
-    store->setField(QStringLiteral("标题"), QStringLiteral("平仄"));
-    store->setField(QStringLiteral("内容"),
-                    QStringLiteral("平仄是汉语声调的两大类。古代汉语有平、上、去、入四声，平声为平，上、去、入三声为仄。\n\n"
-                                   "近体诗讲究平仄相间：一句之中平仄交替，一联之中平仄相对，两联之间平仄相粘。\n\n"
-                                   "例：白日依山尽（仄仄平平仄），黄河入海流（平平仄仄平）。"));
-    QVERIFY(store->Update());
-    store->Close();
+    const QString database = qEnvironmentVariable("QUILLORA_SCREENSHOT_DB");
+    if (!database.isEmpty()) {
+        store.reset();
+        QFile::remove(dir->filePath(QStringLiteral("lyrkabm.dll")));
+        QVERIFY(QFile::copy(database, dir->filePath(QStringLiteral("lyrkabm.dll"))));
+        store = std::make_unique<CharacterStore>(dir->filePath(QStringLiteral("lyrkabm.dll")),
+                                                 quillora::store::databasePassword());
+        QVERIFY2(store->connect(), qPrintable(store->lastError()));
+    } else {
+        QVERIFY(store->Open(QStringLiteral("select *from 常识"), Access::Write));
+        store->AddNew();
+        store->setField(QStringLiteral("标题"), QStringLiteral("平仄"));
+        store->setField(QStringLiteral("内容"),
+                        QStringLiteral("平仄是汉语声调的两大类。古代汉语有平、上、去、入四声，平声为平，上、去、入三声为仄。\r\n"
+                                       "近体诗讲究平仄相间：一句之中平仄交替，一联之中平仄相对，两联之间平仄相粘。\r\n"
+                                       "例：白日依山尽（仄仄平平仄），黄河入海流（平平仄仄平）。"));
+        QVERIFY(store->Update());
+        store->Close();
+    }
     openForm();
     QTest::mouseClick(form->findChild<QRadioButton*>(QStringLiteral("Option1")), Qt::LeftButton);
     moveOver(form->findChild<PictureButton*>(QStringLiteral("Image8_5")));
