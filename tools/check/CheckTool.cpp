@@ -242,7 +242,7 @@ QString helpText()
         "line break of the file is not part of the poem.\n"
         "\n"
         "Options:\n"
-        "  --book 平水韵|中华新韵  the rhyme book (default 中华新韵)\n"
+        "  --book BOOK           the rhyme book: 平水韵 or 中华新韵 (default 中华新韵)\n"
         "  --tune NAME           the 常用词谱 pattern whose 篇名 is NAME (the first such\n"
         "                        row), as picking it in the pattern browser does\n"
         "  --title TEXT          the title (default: FILE's name without its suffix).\n"
