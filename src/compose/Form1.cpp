@@ -200,8 +200,7 @@ void Form1::buildControls()
     Image20_ = pingshui;
 
     // Menu panel: four entries written downwards on a small scroll.
-    Frame3_ = new QFrame(this);
-    Frame3_->setObjectName(QStringLiteral("Frame3"));
+    Frame3_ = new shell::ShellPanel(QStringLiteral("Frame3"), this);
     Frame3_->setProperty(shell::kShapedPanel, true);
     Frame3_->setGeometry(pxRect(11520, 5160, 2960, 1695));
     auto* menuArt = new ArtPicture(

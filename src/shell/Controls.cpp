@@ -149,6 +149,13 @@ void ShellLabel::mouseMoveEvent(QMouseEvent* e)
     emit hovered();
 }
 
+ShellPanel::ShellPanel(const QString& name, QWidget* parent) : QFrame(parent) { setObjectName(name); }
+
+void ShellPanel::mousePressEvent(QMouseEvent* e) { e->accept(); }
+void ShellPanel::mouseReleaseEvent(QMouseEvent* e) { e->accept(); }
+void ShellPanel::mouseMoveEvent(QMouseEvent* e) { e->accept(); }
+void ShellPanel::mouseDoubleClickEvent(QMouseEvent* e) { e->accept(); }
+
 OutlineShape::OutlineShape(const QString& name, const QColor& colour, int penWidth, QWidget* parent)
     : QWidget(parent), colour_(colour), penWidth_(penWidth)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFrame>
 #include <QLabel>
 #include <QPixmap>
 #include <QTimer>
@@ -81,6 +82,20 @@ protected:
 private:
     bool vertical_ = false;
     bool pressed_ = false;
+};
+
+// A panel (frame) that keeps presses on itself and its pictures, so they
+// never reach the window beneath.
+class ShellPanel : public QFrame {
+    Q_OBJECT
+public:
+    ShellPanel(const QString& name, QWidget* parent);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
 };
 
 // A rectangle outline (a shape): never takes mouse input.

@@ -41,9 +41,8 @@ QString LetterKeyboard::keyCaption(int index)
 }
 
 LetterKeyboard::LetterKeyboard(const QString& keyFrameName, LibrarySearchModes* modes, QWidget* parent)
-    : QFrame(parent), modes_(modes)
+    : ShellPanel(QStringLiteral("Frame3"), parent), modes_(modes)
 {
-    setObjectName(QStringLiteral("Frame3"));
     setProperty(kShapedPanel, true);
     setFixedSize(px(2550), px(2640));
 

@@ -19,7 +19,7 @@ struct LibrarySearchModes {
 // The on-screen letter keyboard (the panel Frame3 of the library and the
 // character-table windows): 26 letter keys, 清除 and 退出 over one picture,
 // and a red key frame that jumps to the key last clicked.
-class LetterKeyboard : public QFrame {
+class LetterKeyboard : public ShellPanel {
     Q_OBJECT
 public:
     // keyFrameName: the key frame's name in its window (Shape1 or Shape3).

@@ -540,6 +540,15 @@ void Form1Test::dragsWindowOnlyByItsBackground()
         QVERIFY2(form->pos() == moved, name);
     }
 
+    // Nor does a press on the menu panel's picture.
+    click(QStringLiteral("Image14"));
+    auto* menu = control<QWidget>(QStringLiteral("Frame3"));
+    const QPoint onMenu = menu->mapTo(form.get(), QPoint(4, menu->height() / 2));
+    QTest::mousePress(window, Qt::LeftButton, {}, onMenu);
+    QTest::mouseMove(window, onMenu + QPoint(-30, -30));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, onMenu + QPoint(-30, -30));
+    QCOMPARE(form->pos(), moved);
+
     // A double-click on the composing window changes nothing.
     QTest::mouseDClick(window, Qt::LeftButton, {}, paper);
     QCOMPARE(form->pos(), moved);

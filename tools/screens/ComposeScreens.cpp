@@ -103,5 +103,25 @@ int main(int argc, char* argv[])
         examples->setPlainText(lines(example).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     form.Image11_Click();
     settle(600);
-    return save(area, out.filePath(QStringLiteral("compose-judged.png"))) ? 0 : 1;
+    if (!save(area, out.filePath(QStringLiteral("compose-judged.png"))))
+        return 1;
+
+    // The menu open and the hover frame on a button, for a look at both.
+    form.Image14_Click();
+    if (auto* save = form.findChild<QWidget*>(QStringLiteral("Image12")))
+        form.frameOver(save);
+    settle(400);
+    if (!save(area, out.filePath(QStringLiteral("compose-menu.png"))))
+        return 1;
+
+    form.Image9_Click();
+    settle(400);
+    if (!save(area.adjusted(0, 0, 40, 50), out.filePath(QStringLiteral("patterns-placeholder.png"))))
+        return 1;
+    navigator.closeWindow(quillora::shell::WindowId::Form2);
+    form.Label1_Click(2);
+    settle(400);
+    if (auto* knowledge = navigator.window(quillora::shell::WindowId::Form4))
+        return save(knowledge->geometry().adjusted(-24, -24, 24, 24), out.filePath(QStringLiteral("knowledge-placeholder.png"))) ? 0 : 1;
+    return 1;
 }
