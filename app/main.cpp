@@ -1,6 +1,8 @@
 // Quillora: opens the database beside the program and shows the composing window.
 #include "compose/Form1.h"
 #include "knowledge/Form4.h"
+#include "patterns/Form2.h"
+#include "patterns/Form6.h"
 #include "shell/Navigator.h"
 #include "shell/placeholders/Placeholder.h"
 #include "store/CharacterStore.h"
@@ -28,6 +30,12 @@ int main(int argc, char* argv[])
     });
     navigator.setFactory(quillora::shell::WindowId::Form4, [&store](quillora::shell::Navigator& nav) {
         return new quillora::knowledge::Form4(store, &nav);
+    });
+    navigator.setFactory(quillora::shell::WindowId::Form2, [&store](quillora::shell::Navigator& nav) {
+        return new quillora::patterns::Form2(store, nav);
+    });
+    navigator.setFactory(quillora::shell::WindowId::Form6, [&store](quillora::shell::Navigator& nav) {
+        return new quillora::patterns::Form6(store, nav);
     });
 
     quillora::compose::Form1 form1(store, navigator);
