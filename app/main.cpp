@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <cstdio>
+
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
@@ -19,7 +21,11 @@ int main(int argc, char* argv[])
     quillora::store::CharacterStore store(quillora::store::defaultDatabasePath(),
                                           quillora::store::databasePassword());
     if (!store.connect()) {
-        QMessageBox::critical(nullptr, QStringLiteral("Quillora"), store.lastError());
+        // Scripted runs (the start-up tests) read the message instead of a dialog.
+        if (qEnvironmentVariableIsSet("QUILLORA_NONINTERACTIVE"))
+            std::fprintf(stderr, "%s\n", qPrintable(store.lastError()));
+        else
+            QMessageBox::critical(nullptr, QStringLiteral("Quillora"), store.lastError());
         return 1;
     }
 
