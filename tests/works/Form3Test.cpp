@@ -32,6 +32,7 @@ private slots:
     void cleanup();
 
     void pagesThroughEightyOneWorks();
+    void anEmptyListOffersNothing();
     void reopensAWorkWithItsPattern_data();
     void reopensAWorkWithItsPattern();
     void anEmptyCellClearsOnlyTheResults();
@@ -144,6 +145,21 @@ void Form3Test::pagesThroughEightyOneWorks()
     click(w, QStringLiteral("Image4_2"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!navigator->window(WindowId::Form3));
+}
+
+void Form3Test::anEmptyListOffersNothing()
+{
+    Form3* w = openWorks();
+    click(w, QStringLiteral("Image4_1"));
+    QCOMPARE(w->list().pageOffset(), 0);
+    QTest::mouseClick(w->findChild<QLabel*>(QStringLiteral("Label4_0")), Qt::LeftButton);
+    click(w, QStringLiteral("Image6"));
+    click(w, QStringLiteral("Image2"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(navigator->window(WindowId::Form3), w);  // 编辑 did not close it
+    QVERIFY(Dialogs::record().isEmpty());              // 删除 asked nothing
+    for (int k = 0; k < 80; ++k)
+        QCOMPARE(cell(w, k), QString());
 }
 
 void Form3Test::reopensAWorkWithItsPattern_data()
