@@ -1,6 +1,7 @@
 #include "compose/Form1.h"
 
 #include "compose/ComposeLogic.h"
+#include "compose/MarkHighlighter.h"
 #include "shell/Artwork.h"
 #include "shell/Dialogs.h"
 #include "shell/Twips.h"
@@ -128,6 +129,8 @@ void Form1::buildControls()
     Text8_ = column(QStringLiteral("Text8"), 10720, 2415, true);
     Text12_ = column(QStringLiteral("Text12"), 13100, 1560, false);
     Text2_->setPlainText(lf(kInitialBody));
+    new MarkHighlighter(Text6_->document());
+    new MarkHighlighter(Text8_->document());
 
     auto header = [&](const QString& name, int left, int width) {
         auto* label = new ShellLabel(name, QString(), this);

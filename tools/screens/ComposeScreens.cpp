@@ -1,6 +1,6 @@
 // quillora-screens: shows the composing window on the current display, as the
 // writer sees it empty and after judging a poem, and saves both as pictures.
-// Run under a virtual display: xvfb-run -s "-screen 0 1200x720x24" quillora-screens DB OUT_DIR
+// Run under a virtual display: xvfb-run -a -s "-screen 0 1200x720x24" quillora-screens DB OUT_DIR
 #include "compose/Form1.h"
 #include "shell/Navigator.h"
 #include "shell/placeholders/Placeholder.h"
@@ -108,20 +108,8 @@ int main(int argc, char* argv[])
 
     // The menu open and the hover frame on a button, for a look at both.
     form.Image14_Click();
-    if (auto* save = form.findChild<QWidget*>(QStringLiteral("Image12")))
-        form.frameOver(save);
+    if (auto* button = form.findChild<QWidget*>(QStringLiteral("Image12")))
+        form.frameOver(button);
     settle(400);
-    if (!save(area, out.filePath(QStringLiteral("compose-menu.png"))))
-        return 1;
-
-    form.Image9_Click();
-    settle(400);
-    if (!save(area.adjusted(0, 0, 40, 50), out.filePath(QStringLiteral("patterns-placeholder.png"))))
-        return 1;
-    navigator.closeWindow(quillora::shell::WindowId::Form2);
-    form.Label1_Click(2);
-    settle(400);
-    if (auto* knowledge = navigator.window(quillora::shell::WindowId::Form4))
-        return save(knowledge->geometry().adjusted(-24, -24, 24, 24), out.filePath(QStringLiteral("knowledge-placeholder.png"))) ? 0 : 1;
-    return 1;
+    return save(area, out.filePath(QStringLiteral("compose-menu.png"))) ? 0 : 1;
 }

@@ -44,8 +44,15 @@ WindowShell* makeScrollWindow(Navigator& nav, WindowId id, const ScrollWindow& s
     auto* w = new WindowShell(spec.name, spec.width, spec.height);
     auto* background = new ArtPicture(spec.background, art::paintScrollPaper, w);
     background->setGeometry(pxRect(0, 240, 14895, 8415));
+    auto* leftRod = new ArtPicture(QStringLiteral("Rod1"), art::paintRod, w);
+    leftRod->setGeometry(pxRect(0, 0, 390, spec.height));
+    auto* rightRod = new ArtPicture(QStringLiteral("Rod2"), art::paintRod, w);
+    rightRod->setGeometry(pxRect(14895 - 195, 0, 390, spec.height));
     auto* title = new ShellLabel(QStringLiteral("Label9"), QStringLiteral("Quillora"), w);
     title->setFont(art::serif(12, QFont::DemiBold));
+    QPalette titlePal = title->palette();
+    titlePal.setColor(QPalette::WindowText, art::kInk);
+    title->setPalette(titlePal);
     title->setGeometry(pxRect(600, 480, 3000, 400));
     heading(spec.heading, w, QRect(0, w->height() / 2 - 30, px(14895), 60));
 
