@@ -56,7 +56,7 @@ void CharacterSearch(benchmark::State& state, const QString& typed)
     }
     CharacterTables tables(*store);
     tables.open();
-    tables.switchBook();  // 平水韵, the larger book
+    tables.switchBook(quillora::analysis::RhymeBook::Pingshuiyun);  // the larger book
     for (auto _ : state) {
         tables.searchCharacter(typed);
         auto entry = tables.dictionaryEntryContaining(typed);
@@ -95,7 +95,7 @@ void PinyinSearch(benchmark::State& state, const QString& typed)
     }
     CharacterTables tables(*store);
     tables.open();
-    tables.switchBook();
+    tables.switchBook(quillora::analysis::RhymeBook::Pingshuiyun);
     for (auto _ : state) {
         tables.searchPinyin(typed);
         benchmark::DoNotOptimize(fillGrid(tables));

@@ -77,9 +77,9 @@ void CharacterTables::open()
     loadList(statement(kBrowseBook));
 }
 
-void CharacterTables::switchBook()
+void CharacterTables::switchBook(RhymeBook to)
 {
-    book_ = book_ == RhymeBook::ZhonghuaXinyun ? RhymeBook::Pingshuiyun : RhymeBook::ZhonghuaXinyun;
+    book_ = to;
     loadList(statement(kBrowseBook));
 }
 

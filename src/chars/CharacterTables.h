@@ -50,8 +50,8 @@ public:
 
     // The whole 中华新韵, as the window opens.
     void open();
-    // Makes the other book active and lists all of it.
-    void switchBook();
+    // Makes this book active and lists all of it.
+    void switchBook(analysis::RhymeBook to);
     // The group of the active book with this name; a name the book does not
     // have compares with the empty text and lists nothing.
     void selectGroup(const QString& name);

@@ -177,11 +177,11 @@ TEST_F(CharacterTablesTest, SwitchingBooksListsTheOtherBookAndItsGroups)
 {
     CharacterTables t(*store);
     t.open();
-    t.switchBook();
+    t.switchBook(RhymeBook::Pingshuiyun);
     EXPECT_EQ(t.bookName(), QStringLiteral("平水韵"));
     EXPECT_EQ(t.groupNames().size(), 108);
     EXPECT_EQ(listed(t), (QStringList{"东", "佳", "合"}));
-    t.switchBook();
+    t.switchBook(RhymeBook::ZhonghuaXinyun);
     EXPECT_EQ(t.bookName(), QStringLiteral("中华新韵"));
     EXPECT_EQ(t.list().count(), 6);
 }
@@ -198,7 +198,7 @@ TEST_F(CharacterTablesTest, GroupChoiceReadsTheNameInTheActiveBook)
     t.selectGroup(QStringLiteral("佳"));  // a 平水韵 name only
     EXPECT_EQ(t.list().count(), 0);
 
-    t.switchBook();
+    t.switchBook(RhymeBook::Pingshuiyun);
     t.selectGroup(QStringLiteral("佳"));
     EXPECT_EQ(listed(t), (QStringList{"佳"}));
     t.selectGroup(QStringLiteral("合"));
@@ -356,7 +356,7 @@ TEST_F(CharacterTablesTest, AddAppendsTrimmedTextsAndDeleteRemovesAtOnce)
 {
     CharacterTables t(*store);
     t.open();
-    t.switchBook();
+    t.switchBook(RhymeBook::Pingshuiyun);
     t.selectGroup(QStringLiteral("合"));
     EXPECT_EQ(t.add({" 阁 ", "1", " ge2", "106 "}), EditOutcome::Done);
     EXPECT_EQ(stored(QStringLiteral("平水韵")).back(), QStringLiteral("4 阁 1 ge2 106"));
