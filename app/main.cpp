@@ -1,8 +1,10 @@
 // Quillora: opens the database beside the program and shows the composing window.
+#include "chars/Form11.h"
 #include "compose/Form1.h"
 #include "knowledge/Form4.h"
 #include "patterns/Form2.h"
 #include "patterns/Form6.h"
+#include "shell/LetterKeyboard.h"
 #include "shell/Navigator.h"
 #include "shell/placeholders/Placeholder.h"
 #include "store/CharacterStore.h"
@@ -29,6 +31,8 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    // AuthorSearchMode and WorkSearchMode: the library's, switched off by either letter keyboard.
+    quillora::shell::LibrarySearchModes searchModes;
     quillora::shell::Navigator navigator;
     quillora::shell::placeholders::registerPlaceholders(navigator);
     navigator.setFactory(quillora::shell::WindowId::Form3, [&store](quillora::shell::Navigator& nav) {
@@ -42,6 +46,10 @@ int main(int argc, char* argv[])
     });
     navigator.setFactory(quillora::shell::WindowId::Form6, [&store](quillora::shell::Navigator& nav) {
         return new quillora::patterns::Form6(store, nav);
+    });
+
+    navigator.setFactory(quillora::shell::WindowId::Form11, [&store, &searchModes](quillora::shell::Navigator& nav) {
+        return new quillora::chars::Form11(store, &nav, &searchModes);
     });
 
     quillora::compose::Form1 form1(store, navigator);
