@@ -210,6 +210,8 @@ void Form11::fillGroupList()
 {
     Combo1->clear();
     Combo1->addItems(tables_.groupNames());
+    // No group is chosen until the user picks one: the whole book is listed.
+    Combo1->setCurrentIndex(-1);
 }
 
 void Form11::showPage()

@@ -72,6 +72,7 @@ private slots:
     void addChangeAndDelete();
     void editsWithoutAnIdDoNothing();
     void returnKeepsEverything();
+    void growStepWidensOnceAndCarriesTheSearchPanel();
     void screenshot();
 
 private:
@@ -191,6 +192,7 @@ void Form11Test::opensOnTheWholeNewRhymeBook()
     QCOMPARE(combo()->count(), 14);
     QCOMPARE(combo()->itemText(0), QStringLiteral("麻"));
     QCOMPARE(combo()->itemText(13), QStringLiteral("姑"));
+    QVERIFY(combo()->currentText().isEmpty());
     QCOMPARE(form->findChild<QPushButton*>(QStringLiteral("Command2"))->text(), QStringLiteral("中华新韵"));
     QVERIFY(!child(QStringLiteral("Frame1"))->isVisible());
     QVERIFY(!child(QStringLiteral("Frame3"))->isVisible());
@@ -438,6 +440,20 @@ void Form11Test::returnKeepsEverything()
     QCOMPARE(shown->findChild<QComboBox*>(QStringLiteral("Combo1"))->currentText(), QStringLiteral("合"));
     QCOMPARE(shown->findChild<QLabel*>(QStringLiteral("Label3_0"))->text(), QStringLiteral("合"));
     QCOMPARE(shown->findChild<QLineEdit*>(QStringLiteral("Text5"))->text(), QStringLiteral("106"));
+}
+
+void Form11Test::growStepWidensOnceAndCarriesTheSearchPanel()
+{
+    openForm();
+    QWidget* frame1 = child(QStringLiteral("Frame1"));
+    const int frameLeft = frame1->x();
+    form->togglePause();  // pauses a timer that is not running
+    form->togglePause();
+    QCOMPARE(form->growTimer()->interval(), 60);
+    form->growStep();
+    QCOMPARE(form->widthTwips(), 15065);
+    QCOMPARE(frame1->x(), frameLeft + px(50));
+    QVERIFY(!form->growTimer()->isEnabled());
 }
 
 void Form11Test::screenshot()
