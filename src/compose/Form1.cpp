@@ -16,7 +16,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QTextCursor>
 
 namespace quillora::compose {
@@ -334,7 +333,7 @@ void Form1::Image12_Click()
     }
     // A poem that did not reach the store must never pass in silence.
     if (result.outcome == SaveOutcome::Failed)
-        shell::Dialogs::tell(this, kNotSaved + result.error);
+        shell::Dialogs::warn(this, kNotSaved + result.error);
 }
 
 void Form1::Image13_Click()

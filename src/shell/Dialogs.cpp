@@ -43,6 +43,16 @@ void Dialogs::tell(QWidget* parent, const QString& text)
     QMessageBox::information(parent, QStringLiteral("Quillora"), text);
 }
 
+void Dialogs::warn(QWidget* parent, const QString& text)
+{
+    queue().record << text;
+    if (!queue().answers.isEmpty()) {
+        queue().answers.dequeue();
+        return;
+    }
+    QMessageBox::warning(parent, QStringLiteral("Quillora"), text);
+}
+
 QString Dialogs::saveFileName(QWidget* parent, const QString& filter)
 {
     if (!queue().fileNames.isEmpty())

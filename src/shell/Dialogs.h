@@ -17,6 +17,8 @@ public:
     static bool ask(QWidget* parent, const QString& text);
     // An OK message box.
     static void tell(QWidget* parent, const QString& text);
+    // An OK message box that reports a failure.
+    static void warn(QWidget* parent, const QString& text);
     static QString saveFileName(QWidget* parent, const QString& filter);
     static QString openFileName(QWidget* parent, const QString& filter);
 
