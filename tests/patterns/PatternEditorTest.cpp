@@ -271,6 +271,22 @@ TEST_F(EditorTest, AddWithoutATitleStoresNothingAndKeepsTheBoxes)
     EXPECT_EQ(editor->patternBox(0), QStringLiteral("○○"));
 }
 
+TEST_F(EditorTest, ARefusingStoreIsReportedAndTheFormKept)
+{
+    addPattern(QStringLiteral("忆江南"), QStringLiteral("●○○-"));
+    editor->load();
+    editor->choose(0);
+    editor->setPatternBox(0, QStringLiteral("○○"));
+    ASSERT_TRUE(store->exec(QStringLiteral("drop table 常用词谱")));
+
+    for (const auto& outcome : {editor->modify(), editor->add()}) {
+        EXPECT_FALSE(outcome.stored);
+        EXPECT_TRUE(outcome.message.contains(QStringLiteral("常用词谱"))) << outcome.message.toStdString();
+    }
+    EXPECT_EQ(editor->title(), QStringLiteral("忆江南"));
+    EXPECT_EQ(editor->patternBox(0), QStringLiteral("○○"));
+}
+
 TEST_F(EditorTest, RemoveNeedsAChosenPatternAndAYes)
 {
     addPattern(QStringLiteral("甲"), QStringLiteral("○-"));
