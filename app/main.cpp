@@ -2,6 +2,7 @@
 #include "chars/Form11.h"
 #include "compose/Form1.h"
 #include "knowledge/Form4.h"
+#include "library/Form5.h"
 #include "patterns/Form2.h"
 #include "patterns/Form6.h"
 #include "shell/LetterKeyboard.h"
@@ -48,6 +49,9 @@ int main(int argc, char* argv[])
         return new quillora::patterns::Form6(store, nav);
     });
 
+    navigator.setFactory(quillora::shell::WindowId::Form5, [&store, &searchModes](quillora::shell::Navigator& nav) {
+        return new quillora::library::Form5(store, searchModes, &nav);
+    });
     navigator.setFactory(quillora::shell::WindowId::Form11, [&store, &searchModes](quillora::shell::Navigator& nav) {
         return new quillora::chars::Form11(store, &nav, &searchModes);
     });
