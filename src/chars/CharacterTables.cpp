@@ -153,6 +153,15 @@ std::optional<QString> CharacterTables::dictionaryContentOf(const QString& box)
     return content;
 }
 
+bool CharacterTables::writeFields(const RecordFields& fields)
+{
+    using analysis::trimSpaces;
+    return store_.setField(QStringLiteral("汉字"), trimSpaces(fields.character)) &&
+           store_.setField(QStringLiteral("平仄"), trimSpaces(fields.tone)) &&
+           store_.setField(QStringLiteral("拼音"), trimSpaces(fields.pinyin)) &&
+           store_.setField(QStringLiteral("韵调"), trimSpaces(fields.group));
+}
+
 EditOutcome CharacterTables::failed()
 {
     error_ = store_.lastError();
@@ -162,18 +171,16 @@ EditOutcome CharacterTables::failed()
 
 bool CharacterTables::storeRecord(qint64 id, const RecordFields& fields)
 {
-    if (!store_.Open(statement(kRecordById), id, Access::Write))
+    if (!store_.Open(statement(kRecordById), id, Access::Write)) {
+        error_ = store_.lastError();
         return false;
+    }
     if (store_.RecordCount() == 0) {
         error_ = QStringLiteral("no record with id %1").arg(id);
         store_.Close();
         return false;
     }
-    using analysis::trimSpaces;
-    const bool stored = store_.setField(QStringLiteral("汉字"), trimSpaces(fields.character)) &&
-                        store_.setField(QStringLiteral("平仄"), trimSpaces(fields.tone)) &&
-                        store_.setField(QStringLiteral("拼音"), trimSpaces(fields.pinyin)) &&
-                        store_.setField(QStringLiteral("韵调"), trimSpaces(fields.group)) && store_.Update();
+    const bool stored = writeFields(fields) && store_.Update();
     if (!stored)
         error_ = store_.lastError();
     store_.Close();
@@ -182,8 +189,10 @@ bool CharacterTables::storeRecord(qint64 id, const RecordFields& fields)
 
 bool CharacterTables::storeDictionaryText(qint64 id, const QString& content)
 {
-    if (!store_.Open(kDictionaryById, id, Access::Write))
+    if (!store_.Open(kDictionaryById, id, Access::Write)) {
+        error_ = store_.lastError();
         return false;
+    }
     if (store_.RecordCount() == 0) {
         error_ = QStringLiteral("no dictionary entry with id %1").arg(id);
         store_.Close();
@@ -202,11 +211,8 @@ EditOutcome CharacterTables::change(const QString& recordId, const RecordFields&
     const auto id = idOf(recordId);
     if (!id)
         return EditOutcome::NoRecord;
-    if (!storeRecord(*id, fields)) {
-        if (error_.isEmpty())
-            error_ = store_.lastError();
+    if (!storeRecord(*id, fields))
         return EditOutcome::Failed;
-    }
     loadList(statement(kWholeBook));
 
     const auto entryId = idOf(dictionaryId);
@@ -221,13 +227,8 @@ EditOutcome CharacterTables::add(const RecordFields& fields)
     const QString whole = statement(kWholeBook);
     if (!store_.Open(whole, Access::Write))
         return failed();
-    using analysis::trimSpaces;
     store_.AddNew();
-    const bool stored = store_.setField(QStringLiteral("汉字"), trimSpaces(fields.character)) &&
-                        store_.setField(QStringLiteral("平仄"), trimSpaces(fields.tone)) &&
-                        store_.setField(QStringLiteral("拼音"), trimSpaces(fields.pinyin)) &&
-                        store_.setField(QStringLiteral("韵调"), trimSpaces(fields.group)) && store_.Update();
-    if (!stored)
+    if (!writeFields(fields) || !store_.Update())
         return failed();
     store_.Close();
     loadList(whole);

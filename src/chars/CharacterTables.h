@@ -83,6 +83,8 @@ private:
     // Load list: replaces the list with the rows of one statement, page 1.
     void loadList(const QString& statement, const QVariant& value = {});
     QString statement(const char* form) const;
+    // Sets the four text columns of the current or new row, trimmed.
+    bool writeFields(const RecordFields& fields);
     bool storeRecord(qint64 id, const RecordFields& fields);
     bool storeDictionaryText(qint64 id, const QString& content);
     EditOutcome failed();

@@ -71,6 +71,7 @@ private slots:
     void keyboardSearchesPinyin();
     void addChangeAndDelete();
     void editsWithoutAnIdDoNothing();
+    void failedEditsAreReportedAndKeepTheRow();
     void returnKeepsEverything();
     void growStepWidensOnceAndCarriesTheSearchPanel();
     void screenshot();
@@ -412,6 +413,25 @@ void Form11Test::editsWithoutAnIdDoNothing()
     QCOMPARE(cells(), (QStringList{"长", "行"}));
     QCOMPARE(text(QStringLiteral("Text2")), QStringLiteral("改"));
     QCOMPARE(stored(QStringLiteral("select *from 中华新韵")).size(), kRows);
+}
+
+void Form11Test::failedEditsAreReportedAndKeepTheRow()
+{
+    openForm();
+    clickCell(0);
+    QVERIFY(store->exec(QStringLiteral("delete from 中华新韵 where id = 1")));
+    Dialogs::setNextAnswer(QMessageBox::Ok);
+    click(Form11::ChangeRecord);  // the row went away behind the window's back
+    QCOMPARE(Dialogs::record().size(), 1);
+    QVERIFY(Dialogs::record().front().startsWith(QStringLiteral("修改失败！")));
+
+    QVERIFY(store->exec(QStringLiteral("drop table 中华新韵")));
+    Dialogs::clearRecord();
+    Dialogs::setNextAnswer(QMessageBox::Ok);
+    click(Form11::AddRecord);
+    QCOMPARE(Dialogs::record().size(), 1);
+    QVERIFY(Dialogs::record().front().startsWith(QStringLiteral("加入失败！")));
+    QCOMPARE(text(QStringLiteral("Text2")), QStringLiteral("东"));  // nothing typed is lost
 }
 
 void Form11Test::returnKeepsEverything()
