@@ -51,7 +51,7 @@ public:
     void loadWorksByAuthor(const QString& name);     // ... where 作者 = name
     // All authors and all works.
     void reload();
-    // The search box changed: v is its text before trimming.
+    // The search box changed to text; blanks around it are ignored.
     void search(const QString& text, bool authorSearchMode, bool workSearchMode);
 
     int authorCount() const { return authorCount_; }

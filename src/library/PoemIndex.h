@@ -30,7 +30,6 @@ public:
     // Takes a fresh copy if the store changed since the last one; false when
     // the table cannot be read (the index is then empty).
     bool refresh();
-    void invalidate() { fresh_ = false; }
 
     int size() const { return static_cast<int>(ids_.size()); }
     qint64 id(int row) const { return ids_[row]; }
