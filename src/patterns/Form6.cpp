@@ -252,13 +252,13 @@ void Form6::mouseMoveEvent(QMouseEvent* e)
 bool Form6::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == Label6_) {
-        const auto* mouse = static_cast<QMouseEvent*>(e);
+        const auto yTwips = [e] { return shell::twips(1) * static_cast<QMouseEvent*>(e)->position().y(); };
         switch (e->type()) {
         case QEvent::MouseButtonPress:
-            Label6_MouseDown(shell::twips(1) * mouse->position().y());
+            Label6_MouseDown(yTwips());
             return true;
         case QEvent::MouseMove:
-            Label6_MouseMove(shell::twips(1) * mouse->position().y());
+            Label6_MouseMove(yTwips());
             return true;
         case QEvent::MouseButtonRelease:
             Label6_MouseUp();
