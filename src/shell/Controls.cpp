@@ -69,6 +69,7 @@ void PictureButton::paintEvent(QPaintEvent*)
 void PictureButton::mousePressEvent(QMouseEvent* e)
 {
     e->accept();
+    pressed_ = true;
     if (feedback_ != Feedback::ClickOnly) {
         border_ = true;
         update();
@@ -82,8 +83,20 @@ void PictureButton::mouseReleaseEvent(QMouseEvent* e)
         border_ = false;
         update();
     }
-    if (rect().contains(e->position().toPoint()))
+    if (pressed_ && rect().contains(e->position().toPoint()))
         emit clicked();
+    pressed_ = false;
+}
+
+void PictureButton::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    // The second press of a double-click is no second click.
+    e->accept();
+    pressed_ = false;
+    if (feedback_ != Feedback::ClickOnly) {
+        border_ = true;
+        update();
+    }
 }
 
 void PictureButton::mouseMoveEvent(QMouseEvent* e)
@@ -139,7 +152,7 @@ void ShellLabel::mouseReleaseEvent(QMouseEvent* e)
 void ShellLabel::mouseDoubleClickEvent(QMouseEvent* e)
 {
     e->accept();
-    pressed_ = true;
+    pressed_ = false;
     emit doubleClicked();
 }
 

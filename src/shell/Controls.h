@@ -51,12 +51,14 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
 
 private:
     QString caption_;
     Look look_;
     Feedback feedback_;
     bool border_ = false;
+    bool pressed_ = false;  // a release clicks only after a press (not after a double-click)
 };
 
 // A label that keeps presses for itself (so they never drag the window) and

@@ -587,6 +587,11 @@ void Form1Test::hoverFrameFollowsButtonsAndParks()
     QTest::mouseMove(window, QPoint(px(7000), px(400)));
     QCOMPARE(frame->pos(), QPoint(px(-2000), px(-2000)));
 
+    // A double-click on a button is one click: 保存 asks once.
+    Dialogs::setNextAnswer(QMessageBox::No);
+    QTest::mouseDClick(window, Qt::LeftButton, {}, save->geometry().center());
+    QCOMPARE(Dialogs::record().size(), 1);
+
     // Press border while held, none after the release.
     auto* button = qobject_cast<quillora::shell::PictureButton*>(save);
     QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
