@@ -38,19 +38,6 @@ constexpr int kButtonTop = 7800, kButtonPitch = 1320, kButtonWidth = 1275, kButt
 // The picture of the book not active waits below the window's lower edge.
 constexpr int kParkedTop = 9480;
 
-// The rods sit inside the background picture, so the whole scroll is one
-// disabled picture and every press on it drags the window.
-void paintScroll(QPainter& p, const QRectF& r)
-{
-    const double rod = 18;
-    shell::art::paintScrollPaper(p, r.adjusted(rod - 4, 6, -(rod - 4), -6));
-    shell::art::paintRod(p, QRectF(r.left(), r.top(), rod, r.height()));
-    shell::art::paintRod(p, QRectF(r.right() - rod, r.top(), rod, r.height()));
-}
-
-const QString kBoxStyle = QStringLiteral(
-    "background: rgba(255, 252, 243, 235); color: #2b2118; border: 1px solid #a08a66;"
-    " selection-background-color: #b03022; selection-color: #f4ecd8;");
 const QString kCellStyle = QStringLiteral(
     "QLabel[gridCell=\"true\"] { background: rgba(255, 252, 243, 170); color: #2b2118;"
     " border: 1px solid #cdb892; }");
@@ -66,14 +53,10 @@ Form11::Form11(store::CharacterStore& store, shell::Navigator* navigator, shell:
 {
     setStyleSheet(kCellStyle);
 
-    Image1 = new shell::ArtPicture(QStringLiteral("Image1"), paintScroll, this);
+    Image1 = new shell::ArtPicture(QStringLiteral("Image1"), shell::art::paintRodScroll, this);
     Image1->setGeometry(pxRect(0, 240, 14895, 8415));
 
-    Label9 = new ShellLabel(QStringLiteral("Label9"), QStringLiteral("Quillora"), this);
-    Label9->setFont(shell::art::serif(18, QFont::DemiBold));
-    Label9->setStyleSheet(QStringLiteral("color: #b03022;"));
-    Label9->setAlignment(Qt::AlignCenter);
-    Label9->setGeometry(pxRect(5400, 600, 4200, 615));
+    Label9 = addTitle(18, pxRect(5400, 600, 4200, 615));
 
     const QFont cellFont = shell::art::serif(13);
     for (int k = 0; k < kGridCells; ++k) {
@@ -104,7 +87,7 @@ Form11::Form11(store::CharacterStore& store, shell::Navigator* navigator, shell:
         auto* box = new QLineEdit(this);
         box->setObjectName(QStringLiteral("Text%1").arg(i + 1));
         box->setFont(recordFont);
-        box->setStyleSheet(kBoxStyle);
+        box->setStyleSheet(shell::art::kBoxStyle);
         box->setGeometry(pxRect(record[i].boxLeft, kRecordTop, record[i].boxWidth, 375));
         *boxes[i] = box;
     }
@@ -131,7 +114,7 @@ Form11::Form11(store::CharacterStore& store, shell::Navigator* navigator, shell:
     Text8 = new QPlainTextEdit(this);
     Text8->setObjectName(QStringLiteral("Text8"));
     Text8->setFont(shell::art::serif(11));
-    Text8->setStyleSheet(kBoxStyle);
+    Text8->setStyleSheet(shell::art::kBoxStyle);
     Text8->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text8->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text8->setGeometry(pxRect(11160, kGridTop, 3240, 5315));
@@ -170,7 +153,7 @@ Form11::Form11(store::CharacterStore& store, shell::Navigator* navigator, shell:
     Text6 = new QLineEdit(Frame1);
     Text6->setObjectName(QStringLiteral("Text6"));
     Text6->setFont(shell::art::serif(12));
-    Text6->setStyleSheet(kBoxStyle);
+    Text6->setStyleSheet(shell::art::kBoxStyle);
     Text6->setGeometry(pxRect(240, 150, 2880, 390));
     Image9 = new PictureButton(QStringLiteral("Image9"), QString(), PictureButton::Look::Close,
                                PictureButton::Feedback::ClickOnly, Frame1);
@@ -187,7 +170,8 @@ Form11::Form11(store::CharacterStore& store, shell::Navigator* navigator, shell:
     Text7->setObjectName(QStringLiteral("Text7"));
     Text7->setFont(shell::art::serif(10));
     // Opaque, so the strip's own caption does not show through the box.
-    Text7->setStyleSheet(QString(kBoxStyle).replace(QStringLiteral("rgba(255, 252, 243, 235)"), QStringLiteral("#fffcf3")));
+    Text7->setStyleSheet(QString(shell::art::kBoxStyle)
+                             .replace(QStringLiteral("rgba(255, 252, 243, 235)"), QStringLiteral("#fffcf3")));
     Text7->setGeometry(6, 5, Frame3->width() - 12, 24);
     Frame3->setTarget(Text7);
     connect(Text7, &QLineEdit::textChanged, this, [this] { Text7_Change(); });
@@ -324,12 +308,7 @@ void Form11::Image2_Click(int index)
         Label1->setText(tables_.list().pageLabel());
         break;
     case Return:
-        if (navigator_) {
-            navigator_->returnHome(shell::WindowId::Form11);
-        } else {
-            growTimer()->setInterval(0);
-            hide();
-        }
+        returnHome(navigator_, shell::WindowId::Form11);
         break;
     default:
         break;

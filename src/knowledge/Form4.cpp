@@ -24,16 +24,6 @@ namespace {
 
 const char* const kCaptions[] = {"在本页前插入页", "在本页后插入页", "删除", "保存", "上一页", "下一页", "返回"};
 
-// The rods sit inside the background picture, so the whole scroll is one
-// disabled picture and every press on it drags the window.
-void paintScroll(QPainter& p, const QRectF& r)
-{
-    const double rod = 18;
-    shell::art::paintScrollPaper(p, r.adjusted(rod - 4, 6, -(rod - 4), -6));
-    shell::art::paintRod(p, QRectF(r.left(), r.top(), rod, r.height()));
-    shell::art::paintRod(p, QRectF(r.right() - rod, r.top(), rod, r.height()));
-}
-
 // The two insert captions are longer than a tablet holds on one line at the
 // shell's type size; they are set on two lines instead of being clipped.
 class FittedTablet : public PictureButton {
@@ -79,34 +69,26 @@ QString lf(QString text)
 
 QString crlf(const QString& text) { return lf(text).replace(QLatin1Char('\n'), QStringLiteral("\r\n")); }
 
-const QString kBoxStyle = QStringLiteral(
-    "background: rgba(255, 252, 243, 235); color: #2b2118; border: 1px solid #a08a66;"
-    " selection-background-color: #b03022; selection-color: #f4ecd8;");
-
 }  // namespace
 
 Form4::Form4(store::CharacterStore& store, shell::Navigator* navigator, QWidget* parent)
     : WindowShell(QStringLiteral("Form4"), 15090, 8910, parent), store_(store), navigator_(navigator), book_(store)
 {
-    Image2 = new shell::ArtPicture(QStringLiteral("Image2"), paintScroll, this);
+    Image2 = new shell::ArtPicture(QStringLiteral("Image2"), shell::art::paintRodScroll, this);
     Image2->setGeometry(pxRect(0, 240, 14895, 8415));
 
-    Label9 = new ShellLabel(QStringLiteral("Label9"), QStringLiteral("Quillora"), this);
-    Label9->setFont(shell::art::serif(20, QFont::DemiBold));
-    Label9->setStyleSheet(QStringLiteral("color: #b03022;"));
-    Label9->setAlignment(Qt::AlignCenter);
-    Label9->setGeometry(pxRect(5400, 600, 4095, 615));
+    Label9 = addTitle(20, pxRect(5400, 600, 4095, 615));
 
     Text2 = new QLineEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setFont(shell::art::serif(13, QFont::DemiBold));
-    Text2->setStyleSheet(kBoxStyle);
+    Text2->setStyleSheet(shell::art::kBoxStyle);
     Text2->setGeometry(pxRect(1200, 1560, 10695, 435));
 
     Text1 = new QPlainTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setFont(shell::art::serif(12));
-    Text1->setStyleSheet(kBoxStyle);
+    Text1->setStyleSheet(shell::art::kBoxStyle);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setGeometry(pxRect(1200, 2160, 12615, 5175));
@@ -202,12 +184,7 @@ void Form4::Image8_Click(int index)
         showPage(book_.currentPage());
         break;
     case Return:
-        if (navigator_) {
-            navigator_->returnHome(shell::WindowId::Form4);
-        } else {
-            growTimer()->setInterval(0);
-            hide();
-        }
+        returnHome(navigator_, shell::WindowId::Form4);
         break;
     default:
         break;

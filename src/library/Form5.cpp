@@ -27,19 +27,6 @@ namespace {
 const char* const kButtonCaptions[] = {"重置拼音", "刷新",     "加入作品", "修改作品",
                                        "删除作品", "查找作品", "查找作者", "返回"};
 
-// The rods sit inside the background picture, so the whole scroll is one
-// disabled picture and every press on it drags the window.
-void paintScroll(QPainter& p, const QRectF& r)
-{
-    const double rod = 18;
-    shell::art::paintScrollPaper(p, r.adjusted(rod - 4, 6, -(rod - 4), -6));
-    shell::art::paintRod(p, QRectF(r.left(), r.top(), rod, r.height()));
-    shell::art::paintRod(p, QRectF(r.right() - rod, r.top(), rod, r.height()));
-}
-
-const QString kBoxStyle = QStringLiteral(
-    "background: rgba(255, 252, 243, 235); color: #2b2118; border: 1px solid #a08a66;"
-    " selection-background-color: #b03022; selection-color: #f4ecd8;");
 
 // &H0000C0, the row under the pointer.
 const QColor kHoverRed(192, 0, 0);
@@ -63,13 +50,10 @@ Form5::Form5(store::CharacterStore& store, shell::LibrarySearchModes& modes, she
       navigator_(navigator),
       library_(store)
 {
-    Image7 = new shell::ArtPicture(QStringLiteral("Image7"), paintScroll, this);
+    Image7 = new shell::ArtPicture(QStringLiteral("Image7"), shell::art::paintRodScroll, this);
     Image7->setGeometry(pxRect(0, 240, 14895, 8415));
 
-    Label9 = caption(QStringLiteral("Label9"), QStringLiteral("Quillora"), this, pxRect(5400, 600, 4095, 615));
-    Label9->setFont(shell::art::serif(20, QFont::DemiBold));
-    Label9->setStyleSheet(QStringLiteral("color: #b03022;"));
-    Label9->setAlignment(Qt::AlignCenter);
+    Label9 = addTitle(20, pxRect(5400, 600, 4095, 615));
 
     // The two lists: titles at the left edge, authors at the right.
     for (int i = 0; i < kPageSize; ++i) {
@@ -118,12 +102,12 @@ Form5::Form5(store::CharacterStore& store, shell::LibrarySearchModes& modes, she
     Text7->setGeometry(pxRect(4980, 1995, 3000, 435));
     for (auto* box : {Text6, Text7}) {
         box->setFont(shell::art::serif(12, QFont::DemiBold));
-        box->setStyleSheet(kBoxStyle);
+        box->setStyleSheet(shell::art::kBoxStyle);
     }
     Text4 = new QPlainTextEdit(this);
     Text4->setObjectName(QStringLiteral("Text4"));
     Text4->setFont(shell::art::serif(13));
-    Text4->setStyleSheet(kBoxStyle);
+    Text4->setStyleSheet(shell::art::kBoxStyle);
     Text4->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text4->setGeometry(pxRect(4200, 2550, 7500, 4545));
     Text4->viewport()->installEventFilter(this);
@@ -155,7 +139,7 @@ Form5::Form5(store::CharacterStore& store, shell::LibrarySearchModes& modes, she
     Text1 = new QLineEdit(Frame3);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setFont(shell::art::serif(10, QFont::DemiBold));
-    Text1->setStyleSheet(kBoxStyle);
+    Text1->setStyleSheet(shell::art::kBoxStyle);
     Text1->setGeometry(6, 6, Frame3->width() - 12, 24);
     Frame3->setTarget(Text1);
     connect(Text1, &QLineEdit::textChanged, this, &Form5::Text1_Change);
@@ -317,12 +301,7 @@ void Form5::Image1_Click(int index)
         startSearch(modes_.authorSearchMode);
         break;
     case Return:
-        if (navigator_) {
-            navigator_->returnHome(shell::WindowId::Form5);
-        } else {
-            growTimer()->setInterval(0);
-            hide();
-        }
+        returnHome(navigator_, shell::WindowId::Form5);
         break;
     default:
         break;

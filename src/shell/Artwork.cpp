@@ -141,6 +141,14 @@ void paintRod(QPainter& p, const QRectF& r)
     p.restore();
 }
 
+void paintRodScroll(QPainter& p, const QRectF& r)
+{
+    const double rod = 18;
+    paintScrollPaper(p, r.adjusted(rod - 4, 6, -(rod - 4), -6));
+    paintRod(p, QRectF(r.left(), r.top(), rod, r.height()));
+    paintRod(p, QRectF(r.right() - rod, r.top(), rod, r.height()));
+}
+
 void paintLightPanel(QPainter& p, const QRectF& r)
 {
     p.save();

@@ -15,6 +15,11 @@ inline const QColor kInk{0x2b, 0x21, 0x18};
 inline const QColor kCinnabar{0xb0, 0x30, 0x22};
 inline const QColor kPaper{0xf4, 0xec, 0xd8};
 
+// The text boxes laid on the scroll paper.
+inline const QString kBoxStyle = QStringLiteral(
+    "background: rgba(255, 252, 243, 235); color: #2b2118; border: 1px solid #a08a66;"
+    " selection-background-color: #b03022; selection-color: #f4ecd8;");
+
 // Noto Serif CJK SC stands in for the 宋体 of the original screens.
 QFont serif(qreal pointSize, int weight = QFont::Normal);
 
@@ -22,6 +27,9 @@ QFont serif(qreal pointSize, int weight = QFont::Normal);
 void paintScrollPaper(QPainter& p, const QRectF& r);
 // One vertical scroll rod with its end knobs, filling r.
 void paintRod(QPainter& p, const QRectF& r);
+// The scroll paper with both rods inside r: one picture, so a press anywhere
+// on it drags the window (the knowledge, library and character windows).
+void paintRodScroll(QPainter& p, const QRectF& r);
 // The plain light panel of the pattern-book and works windows.
 void paintLightPanel(QPainter& p, const QRectF& r);
 // A small panel: a sheet between two short rods (the menu and message panels).

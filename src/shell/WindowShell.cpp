@@ -1,5 +1,7 @@
 #include "shell/WindowShell.h"
 
+#include "shell/Artwork.h"
+#include "shell/Navigator.h"
 #include "shell/Twips.h"
 
 #include <QBitmap>
@@ -122,6 +124,27 @@ void WindowShell::growStep()
         growPanel_->move(growPanelOrigin_.x() + px(growPanelShiftTwips_), growPanel_->y());
     }
     setWidthTwips(widthTwips_ + 50);
+}
+
+void WindowShell::returnHome(Navigator* navigator, WindowId id)
+{
+    if (navigator) {
+        navigator->returnHome(id);
+        return;
+    }
+    if (growTimer_)
+        growTimer_->setInterval(0);
+    hide();
+}
+
+ShellLabel* WindowShell::addTitle(qreal pointSize, const QRect& at)
+{
+    auto* title = new ShellLabel(QStringLiteral("Label9"), QStringLiteral("Quillora"), this);
+    title->setFont(art::serif(pointSize, QFont::DemiBold));
+    title->setStyleSheet(QStringLiteral("color: #b03022;"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setGeometry(at);
+    return title;
 }
 
 void WindowShell::mousePressEvent(QMouseEvent* e)

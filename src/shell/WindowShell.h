@@ -8,6 +8,9 @@
 
 namespace quillora::shell {
 
+class Navigator;
+enum class WindowId;
+
 // A panel carrying this property (true) takes its outline from its pictures
 // too; any other visible control counts as a solid rectangle.
 inline constexpr const char* kShapedPanel = "quilloraShapedPanel";
@@ -53,6 +56,10 @@ public:
     // One tick of the grow timer.
     void growStep();
 
+    // 返回 of a management window: home through the navigator, or, for a window
+    // on its own, stop the grow timer and hide.
+    void returnHome(Navigator* navigator, WindowId id);
+
     // Rebuilds the window's outline from its pictures and visible controls.
     void updateShape();
 
@@ -60,6 +67,9 @@ signals:
     void doubleClicked();
 
 protected:
+    // The cinnabar "Quillora" title (Label9) across the top of a scroll window.
+    ShellLabel* addTitle(qreal pointSize, const QRect& at);
+
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
