@@ -142,7 +142,7 @@ TEST_F(RhymeData, KnownReadings)
         const char* character;
         const char* expected;
     } cases[] = {
-        {&pingshui_, "东", "1/0"},       {&xinyun_, "东", "11/0"},        {&pingshui_, "看", "15/2 76/2"},
+        {&pingshui_, "东", "1/0"},       {&xinyun_, "东", "11/0"},        {&pingshui_, "看", "76/2 15/2"},
         {&pingshui_, "讲", "34/1"},      {&pingshui_, "啼", "9/0"},       {&pingshui_, "迹", "102/1"},
         {&pingshui_, "東", "1/0"},       {&pingshui_, "後", "56/1 87/1"}, {&pingshui_, "臺", "11/0"},
         {&xinyun_, "去", "12/1"},        {&xinyun_, "庭", "11/0"},        {&xinyun_, "诗", "13/0"},
@@ -150,6 +150,60 @@ TEST_F(RhymeData, KnownReadings)
     };
     for (const auto& c : cases)
         EXPECT_EQ(groups(*c.book, QString::fromUtf8(c.character)), QString::fromUtf8(c.expected)) << c.character;
+}
+
+// A look-up takes a character's group from its last row: the primary reading
+// must come last, whatever the group order, in both scripts.
+TEST_F(RhymeData, PingshuiPrimaryReadingIsTheLastRow)
+{
+    const struct {
+        const char* character;
+        const char* rows;
+    } cases[] = {
+        {"回", "72/2 11/2"},        // 灰, not 队
+        {"思", "64/2 4/2"},         // 支
+        {"听", "43/2 86/2 13/2 25/2"},  // 青
+        {"望", "84/2 23/2"},        // 阳, against the modern wàng
+        {"看", "76/2 15/2"},        // 寒, against the modern kàn
+        {"过", "82/2 21/2"},        // 歌
+        {"醒", "55/2 86/2 25/2"},   // 青
+        {"教", "80/2 19/2"},        // 肴
+        {"长", "53/2 84/2 23/2"},   // 阳
+        {"为", "64/2 4/2"},         // 支
+        {"行", "84/2 85/2 23/2 24/2"},  // 庚 xíng
+        {"还", "17/0 16/0"},        // 删 huán: two level groups
+        {"说", "69/1 100/1"},       // 屑 shuō, not 霁
+        {"度", "101/1 68/1"},       // 遇 dù, not 药
+        {"聽", "86/2 25/2"},        {"迴", "72/2 11/2"}, {"為", "64/2 4/2"}, {"長", "53/2 84/2 23/2"},
+        {"東", "1/0"},              // one group: nothing to move
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(groups(pingshui_, QString::fromUtf8(c.character)), QString::fromUtf8(c.rows)) << c.character;
+}
+
+TEST_F(RhymeData, PingshuiKeepsEveryRowOnce)
+{
+    QFile file(QDir(QStringLiteral(QUILLORA_DATA_DIR)).filePath(QStringLiteral("平水韵.tsv")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QSet<QString> fileRows, bookRows;
+    for (const QString& line : lines.mid(1)) {
+        const QStringList f = line.split(QLatin1Char('\t'));
+        ASSERT_GE(f.size(), 2) << line.toStdString();
+        EXPECT_FALSE(fileRows.contains(f[0] + QLatin1Char('/') + f[1])) << "repeated " << line.toStdString();
+        fileRows.insert(f[0] + QLatin1Char('/') + f[1]);
+    }
+    qsizetype count = 0;
+    for (auto it = pingshui_.cbegin(); it != pingshui_.cend(); ++it)
+        for (const Reading& r : it.value()) {
+            bookRows.insert(it.key() + QLatin1Char('/') + r.group);
+            ++count;
+        }
+    EXPECT_EQ(count, lines.size() - 1);
+    EXPECT_EQ(bookRows, fileRows);
+    // Each group keeps its characters: 队 still holds 回, 灰 still 回 and 杯.
+    for (const char* row : {"回/72", "回/11", "杯/11", "听/86", "聽/25"})
+        EXPECT_TRUE(bookRows.contains(QString::fromUtf8(row))) << row;
 }
 
 TEST_F(RhymeData, ClassicalPoemsAreFoundInBothBooksInBothScripts)
@@ -170,6 +224,8 @@ TEST_F(RhymeData, DictionaryCardNamesBothBooksAndTheGuangyun)
     EXPECT_EQ(lines[1], QStringLiteral("平水韵：上平一东平"));
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("廣韻 東：德紅切，平聲東韻。")));
     EXPECT_TRUE(lines.last().startsWith(QStringLiteral("英文：east")));
+    // The card names the groups in group order, whatever the row order.
+    EXPECT_TRUE(dictionary_.value(QStringLiteral("回")).contains(QStringLiteral("平水韵：上平十灰平、去声十一队仄")));
 }
 
 }  // namespace

@@ -72,15 +72,24 @@ check('平水韵 group 34 filled', pingshui.filter((r) => r.韵调 === '34').len
 
 const groups = (byChar, c) => (byChar.get(c) || []).map((r) => `${r.韵调}/${r.平仄}`).join(' ');
 const facts = [
-  [ps, '东', '1/0'], [xy, '东', '11/0'], [ps, '看', '15/2 76/2'], [ps, '讲', '34/1'],
-  [ps, '啼', '9/0'], [ps, '溪', '9/0'], [ps, '迹', '102/1'], [ps, '扫', '50/1 81/1'],
-  [ps, '花', '22/0'], [ps, '儿', '4/0 9/0'], [ps, '母', '38/1 56/1'], [ps, '炉', '8/0'], [ps, '沉', '28/0'], [ps, '樽', '14/0'], [ps, '東', '1/0'],
-  [ps, '後', '56/1 87/1'], [ps, '臺', '11/0'], [ps, '為', '4/2 64/2'],
+  [ps, '东', '1/0'], [xy, '东', '11/0'], [ps, '看', '76/2 15/2'], [ps, '讲', '34/1'],
+  [ps, '啼', '9/0'], [ps, '溪', '9/0'], [ps, '迹', '102/1'], [ps, '扫', '81/1 50/1'],
+  [ps, '花', '22/0'], [ps, '儿', '9/0 4/0'], [ps, '母', '56/1 38/1'], [ps, '炉', '8/0'], [ps, '沉', '28/0'], [ps, '樽', '14/0'], [ps, '東', '1/0'],
+  [ps, '後', '56/1 87/1'], [ps, '臺', '11/0'], [ps, '為', '64/2 4/2'],
   [xy, '去', '12/1'], [xy, '思', '4/0 13/0'], [xy, '庭', '11/0'], [xy, '郎', '10/2 10/2'],
   [xy, '幹', '8/1'], [xy, '東', '11/0'], [xy, '诗', '13/0'],
 ];
 for (const [byChar, c, expected] of facts)
   check(`${byChar === ps ? '平水韵' : '中华新韵'} ${c}`, groups(byChar, c) === expected, groups(byChar, c));
+// The primary reading goes last: every group named in primary.tsv is one of
+// the character's and ends its rows.
+const primaryList = fs.readFileSync(path.join(__dirname, 'primary.tsv'), 'utf8').split('\n')
+  .filter((l) => l && !l.startsWith('#')).slice(1).map((l) => l.split('\t'));
+const notLast = primaryList.filter(([c, g]) => {
+  const rs = ps.get(c) || [];
+  return rs.length < 2 || rs[rs.length - 1].韵调 !== g;
+});
+check('平水韵 primary.tsv groups last', !notLast.length, notLast.map(([c, g]) => `${c} ${g}: ${groups(ps, c)}`).join(', '));
 const pinyinOf = (byChar, c, g) => (byChar.get(c) || []).filter((r) => r.韵调 === g).map((r) => r.拼音).join('|');
 check('中华新韵 pinyin of the row\'s reading', pinyinOf(xy, '看', '8') === 'kan1|kan4', pinyinOf(xy, '看', '8'));
 

@@ -226,8 +226,116 @@ function buildPingshui() {
   };
   const trad = traditionalRows(rows, (r) => r.g, ownGroups);
   stampToneCodes(trad, isLevel);
-  return { rows: [...rows, ...trad], sourceRowCount, supplementCount: supplements.length,
-    traditionalCount: trad.length, missing, checkTable };
+
+  const fit = finalFit(rows);
+  const primaries = new Map();
+  const simplifiedOrdered = primaryLast(rows, (c, gs) => {
+    const g = primaryGroup(c, gs, fit);
+    primaries.set(c, g);
+    return g;
+  });
+  // A traditional form follows the primary reading of its simplified character
+  // where it has that group.
+  const fromOf = groupsByChar(trad.map((r) => ({ c: r.c, g: r.from })));
+  const tradOrdered = primaryLast(trad, (t, gs) => {
+    if (primaryOverrides.has(t)) return primaryGroup(t, gs, fit);
+    const inherited = (fromOf.get(t) || []).map((f) => primaries.get(f)).find((g) => gs.includes(g));
+    return inherited ?? primaryGroup(t, gs, fit, fromOf.get(t)[0]);
+  });
+  const key = (r) => `${r.c}\t${r.g}\t${r.from || ''}`;
+  const before = [...rows, ...trad].map(key).sort().join('\n');
+  if ([...simplifiedOrdered.rows, ...tradOrdered.rows].map(key).sort().join('\n') !== before)
+    throw new Error('平水韵: reordering lost or repeated a row');
+  return { rows: [...simplifiedOrdered.rows, ...tradOrdered.rows], sourceRowCount, supplementCount: supplements.length,
+    traditionalCount: trad.length, missing, checkTable, groupOrdered: [...rows, ...trad],
+    primaryChanged: [...simplifiedOrdered.changed, ...tradOrdered.changed],
+    hoistedCount: simplifiedOrdered.hoisted + tradOrdered.hoisted };
+}
+
+// ---------------------------------------------------------------- 平水韵: the primary reading last
+
+// A look-up takes the group of a character from its last row, so the row of
+// its primary reading goes after its other rows. The primary group is
+//  1. the one named in primary.tsv (poetic usage the modern reading misleads on,
+//     checked against the line ends of the library);
+//  2. else the one the character's customary modern reading (the first of
+//     kMandarin) points to: tones 1, 2 keep the level groups, tones 3, 4 the
+//     oblique ones, 入声 groups stay with either (the modern tones of 入声
+//     characters are scattered), tone 3 prefers 上声 over 去声; of the groups
+//     left, the one that holds the reading's final at least twice as often as
+//     any other, counted over the characters of one group only (还 huán 删 over
+//     先, 说 shuō 屑 over 霁, 度 dù 遇 over 药);
+//  3. else, a tie, the last of the groups left in the stored order.
+const primaryOverrides = new Map(fs.readFileSync(path.join(__dirname, 'primary.tsv'), 'utf8').split('\n')
+  .filter((l) => l && !l.startsWith('#')).slice(1).map((l) => l.split('\t')).map(([c, g]) => [c, Number(g)]));
+const isEnteringGroup = (g) => g >= 92;
+const isRisingGroup = (g) => g >= 32 && g <= 60;
+
+function groupsByChar(rows) {
+  const m = new Map();
+  for (const r of rows) {
+    if (!m.has(r.c)) m.set(r.c, []);
+    if (!m.get(r.c).includes(r.g)) m.get(r.c).push(r.g);
+  }
+  return m;
+}
+const customarySyllable = (c) => {
+  const marked = U.customary(c);
+  return marked ? L.parseSyllable(marked) : null;
+};
+
+// How often a group holds a modern final, over the characters of one group only.
+function finalFit(rows) {
+  const counts = new Map(), finals = new Set();
+  for (const [c, gs] of groupsByChar(rows)) {
+    const syl = customarySyllable(c);
+    const fin = syl && L.finalOf(syl);
+    if (gs.length !== 1 || !fin) continue;
+    finals.add(fin);
+    if (!counts.has(gs[0])) counts.set(gs[0], new Map());
+    const m = counts.get(gs[0]);
+    m.set(fin, (m.get(fin) || 0) + 1);
+  }
+  return (fin, g) => {
+    const m = counts.get(g) || new Map();
+    const total = [...m.values()].reduce((a, b) => a + b, 0);
+    return ((m.get(fin) || 0) + 1) / (total + finals.size);
+  };
+}
+
+function primaryGroup(c, groups, fit, readingOf = c) {
+  if (groups.includes(primaryOverrides.get(c))) return primaryOverrides.get(c);
+  let candidates = groups;
+  const syl = customarySyllable(c) || customarySyllable(readingOf);
+  if (syl && syl.tone <= 4) {
+    const level = syl.tone <= 2;
+    const kept = groups.filter((g) => isEnteringGroup(g) || L.isLevelGroup(g) === level);
+    if (kept.length) candidates = kept;
+    if (syl.tone === 3 && candidates.some(isRisingGroup))
+      candidates = candidates.filter((g) => isRisingGroup(g) || isEnteringGroup(g));
+    const fin = L.finalOf(syl);
+    if (fin && candidates.length > 1) {
+      const ranked = candidates.map((g) => [g, fit(fin, g)]).sort((x, y) => y[1] - x[1]);
+      if (ranked[0][1] >= 2 * ranked[1][1]) candidates = [ranked[0][0]];
+    }
+  }
+  return candidates[candidates.length - 1];
+}
+
+// Moves the rows that follow the primary row of their character to a block in
+// front, in their order; the rest keep theirs. Returns the rows and the
+// characters whose last row changed.
+function primaryLast(rows, primaryOf) {
+  const primaryIndex = new Map();
+  for (const [c, gs] of groupsByChar(rows)) {
+    if (gs.length < 2) continue;
+    const g = primaryOf(c, gs);
+    primaryIndex.set(c, rows.findIndex((r) => r.c === c && r.g === g));
+  }
+  const hoisted = rows.filter((r, i) => primaryIndex.has(r.c) && i > primaryIndex.get(r.c));
+  const moved = new Set(hoisted.map((r) => r.c));
+  return { rows: [...hoisted, ...rows.filter((r, i) => !(primaryIndex.has(r.c) && i > primaryIndex.get(r.c)))],
+    changed: [...moved], hoisted: hoisted.length };
 }
 
 // ---------------------------------------------------------------- 中华新韵
@@ -381,7 +489,8 @@ const pingshui = buildPingshui();
 log('平水韵 groups of the source file:');
 for (const line of pingshui.checkTable) log('  ' + line);
 const xinyun = buildXinyun();
-const dictionary = buildDictionary(pingshui.rows, xinyun.rows);
+// The dictionary card names the 平水韵 groups in group order.
+const dictionary = buildDictionary(pingshui.groupOrdered, xinyun.rows);
 
 L.writeTsv(path.join(DATA, '平水韵.tsv'), ['汉字', '韵调', '平仄', '拼音'],
   pingshui.rows.map((r) => [r.c, String(r.g), r.tone, r.pinyin]));
@@ -391,7 +500,8 @@ L.writeTsv(path.join(DATA, '字典.tsv'), ['汉字', '拼音', '内容'], dictio
 
 const summary = {
   平水韵: { rows: pingshui.rows.length, source: pingshui.sourceRowCount, supplements: pingshui.supplementCount,
-    traditional: pingshui.traditionalCount, uncovered: pingshui.missing.join('') },
+    traditional: pingshui.traditionalCount, primaryMovedLast: pingshui.primaryChanged.length, rowsMovedFront: pingshui.hoistedCount,
+    uncovered: pingshui.missing.join('') },
   中华新韵: { rows: xinyun.rows.length, source: xinyun.sourceRowCount, supplements: xinyun.supplementCount,
     traditional: xinyun.traditionalCount, uncovered: xinyun.missing.join('') },
   字典: { rows: dictionary.length },

@@ -80,13 +80,14 @@ const toNumbered = (marked) => {
   return s ? s.plain + s.tone : null;
 };
 
-// The 中华新韵 group of a syllable, from its final; null for m, n, ng and
-// the like.
-function xinyunGroup(syl) {
-  if (syl.circumflex) return 3; // ê
+// The final of a syllable in its full spelling (yu → v, wei → uei, liu → iou);
+// "-i" for the vowel of zhi chi shi ri zi ci si, "ê" for ê; null for m, n, ng
+// and the like.
+function finalOf(syl) {
+  if (syl.circumflex) return 'ê';
   const s = syl.plain;
-  if (/^(zh|ch|sh|r|z|c|s)i$/.test(s)) return 13;
-  if (s === 'er') return 12;
+  if (/^(zh|ch|sh|r|z|c|s)i$/.test(s)) return '-i';
+  if (s === 'er') return 'er';
   const m = s.match(/^(zh|ch|sh|[bpmfdtnlgkhjqxrzcsyw])?([aeiouv].*)$/);
   if (!m) return null;
   const initial = m[1] || '';
@@ -94,13 +95,19 @@ function xinyunGroup(syl) {
   if (initial === 'y') fin = fin[0] === 'u' ? 'v' + fin.slice(1) : fin[0] === 'i' ? fin : 'i' + fin;
   else if (initial === 'w') fin = fin === 'u' ? 'u' : 'u' + fin;
   else if ('jqx'.includes(initial) && initial && fin[0] === 'u') fin = 'v' + fin.slice(1);
-  fin = { iu: 'iou', ui: 'uei', un: 'uen' }[fin] || fin;
+  return { iu: 'iou', ui: 'uei', un: 'uen' }[fin] || fin;
+}
+
+// The 中华新韵 group of a syllable, from its final; null for m, n, ng and
+// the like.
+function xinyunGroup(syl) {
+  const fin = finalOf(syl);
   const table = {
-    1: ['a', 'ia', 'ua'], 2: ['o', 'e', 'uo', 'io'], 3: ['ie', 've'],
+    1: ['a', 'ia', 'ua'], 2: ['o', 'e', 'uo', 'io'], 3: ['ie', 've', 'ê'],
     4: ['ai', 'uai'], 5: ['ei', 'uei'], 6: ['ao', 'iao'], 7: ['ou', 'iou'],
     8: ['an', 'ian', 'uan', 'van'], 9: ['en', 'in', 'uen', 'vn'],
     10: ['ang', 'iang', 'uang'], 11: ['eng', 'ing', 'ong', 'iong', 'ueng'],
-    12: ['i', 'v'], 14: ['u'],
+    12: ['i', 'v', 'er'], 13: ['-i'], 14: ['u'],
   };
   for (const [g, finals] of Object.entries(table)) if (finals.includes(fin)) return Number(g);
   return null;
@@ -147,6 +154,11 @@ function loadUnihan(dir = '/usr/share/unicode') {
       const man = uniq((field(readings, 'kMandarin').get(c) || '').split(' ').filter(Boolean));
       if (man.length) return man;
       return uniq(dictReadings(field(readings, 'kHanyuPinyin').get(c)));
+    },
+    // The one customary reading (the first of kMandarin), else the first of readings().
+    customary(c) {
+      const man = (field(readings, 'kMandarin').get(c) || '').split(' ').filter(Boolean);
+      return man[0] || this.readings(c)[0] || null;
     },
     // Every reading any of the three fields knows, for matching a form.
     allReadings(c) {
@@ -204,6 +216,6 @@ function readTsv(file) {
 
 module.exports = {
   PINGSHUI_NAMES, XINYUN_NAMES, PINGSHUI_SECTIONS, PINGSHUI_ALIASES, GUANGYUN_TO_PINGSHUI,
-  isLevelGroup, chineseOrdinal, isHan, hanChars, parseSyllable, toNumbered, xinyunGroup,
+  isLevelGroup, chineseOrdinal, isHan, hanChars, parseSyllable, toNumbered, finalOf, xinyunGroup,
   toneClass, loadUnihan, openccChars, openccText, writeTsv, readTsv,
 };
