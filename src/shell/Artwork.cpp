@@ -64,6 +64,15 @@ void paintSilk(QPainter& p, const QRectF& r, const QColor& base)
     p.restore();
 }
 
+// The thin black border of a pressed picture button, crisp on the pixel grid.
+void paintPressBorder(QPainter& p, const QRectF& r)
+{
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+}
+
 }  // namespace
 
 void paintScrollPaper(QPainter& p, const QRectF& r)
@@ -212,12 +221,8 @@ void paintTablet(QPainter& p, const QRectF& r, const QString& caption, bool bord
     f.setLetterSpacing(QFont::AbsoluteSpacing, caption.size() <= 2 ? 6 : 1);
     p.setFont(f);
     p.drawText(face.translated(caption.size() <= 2 ? 3 : 0.5, 0), Qt::AlignCenter, caption);
-    if (border) {
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(QPen(Qt::black, 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(r.adjusted(0, 0, -1, -1));
-    }
+    if (border)
+        paintPressBorder(p, r);
     p.restore();
 }
 
@@ -240,12 +245,8 @@ void paintSeal(QPainter& p, const QRectF& r, const QString& caption, bool border
     f.setLetterSpacing(QFont::AbsoluteSpacing, caption.size() <= 3 ? 3 : 1);
     p.setFont(f);
     p.drawText(face, Qt::AlignCenter, caption);
-    if (border) {
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(QPen(Qt::black, 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(r.adjusted(0, 0, -1, -1));
-    }
+    if (border)
+        paintPressBorder(p, r);
     p.restore();
 }
 
