@@ -6,8 +6,9 @@
 #include "shell/Twips.h"
 #include "store/CharacterStore.h"
 
+#include "TestDatabase.h"
+
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -99,8 +100,7 @@ void Form11Test::init()
 {
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
-    store = std::make_unique<CharacterStore>(dir->filePath(QStringLiteral("lyrkabm.dll")),
-                                             QStringLiteral("%q9!z*&m=+w~k^p@r"));
+    store = quillora::testsupport::storeIn(*dir);
     QVERIFY2(store->create(), qPrintable(store->lastError()));
     CharacterStore::Transaction fixture(*store);
     const QString insert = QStringLiteral("insert into %1 (汉字, 韵调, 平仄, 拼音) values (?, ?, ?, ?)");
@@ -484,10 +484,8 @@ void Form11Test::screenshot()
     const QString database = qEnvironmentVariable("QUILLORA_SCREENSHOT_DB");
     if (!database.isEmpty()) {
         store.reset();
-        QFile::remove(dir->filePath(QStringLiteral("lyrkabm.dll")));
-        QVERIFY(QFile::copy(database, dir->filePath(QStringLiteral("lyrkabm.dll"))));
-        store = std::make_unique<CharacterStore>(dir->filePath(QStringLiteral("lyrkabm.dll")),
-                                                 quillora::store::databasePassword());
+        QVERIFY(quillora::testsupport::copyDatabaseInto(*dir, database));
+        store = quillora::testsupport::storeIn(*dir, quillora::store::databasePassword());
         QVERIFY2(store->connect(), qPrintable(store->lastError()));
     }
     openForm();

@@ -8,6 +8,8 @@
 #include "shell/placeholders/Placeholder.h"
 #include "store/CharacterStore.h"
 
+#include "TestDatabase.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,7 +31,6 @@ using quillora::store::CharacterStore;
 
 namespace {
 
-const QString kKey = QStringLiteral("%q9!z*&m=+w~k^p@r");
 
 struct Reading {
     const char* character;
@@ -118,7 +119,7 @@ void Form1Test::init()
 {
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
-    store = std::make_unique<CharacterStore>(dir->filePath(QStringLiteral("lyrkabm.dll")), kKey);
+    store = quillora::testsupport::storeIn(*dir);
     QVERIFY2(store->create(), qPrintable(store->lastError()));
     for (const Reading& r : kReadings) {
         QVERIFY(store->exec(QStringLiteral("insert into 中华新韵 (汉字, 韵调, 平仄) values (?, ?, ?)"),

@@ -5,6 +5,8 @@
 #include "shell/Twips.h"
 #include "store/CharacterStore.h"
 
+#include "TestDatabase.h"
+
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -77,8 +79,7 @@ void Form4Test::init()
 {
     dir = std::make_unique<QTemporaryDir>();
     QVERIFY(dir->isValid());
-    store = std::make_unique<CharacterStore>(dir->filePath(QStringLiteral("lyrkabm.dll")),
-                                             QStringLiteral("%q9!z*&m=+w~k^p@r"));
+    store = quillora::testsupport::storeIn(*dir);
     QVERIFY2(store->create(), qPrintable(store->lastError()));
     Dialogs::clearRecord();
 }
@@ -480,10 +481,8 @@ void Form4Test::screenshot()
     const QString database = qEnvironmentVariable("QUILLORA_SCREENSHOT_DB");
     if (!database.isEmpty()) {
         store.reset();
-        QFile::remove(dir->filePath(QStringLiteral("lyrkabm.dll")));
-        QVERIFY(QFile::copy(database, dir->filePath(QStringLiteral("lyrkabm.dll"))));
-        store = std::make_unique<CharacterStore>(dir->filePath(QStringLiteral("lyrkabm.dll")),
-                                                 quillora::store::databasePassword());
+        QVERIFY(quillora::testsupport::copyDatabaseInto(*dir, database));
+        store = quillora::testsupport::storeIn(*dir, quillora::store::databasePassword());
         QVERIFY2(store->connect(), qPrintable(store->lastError()));
     } else {
         QVERIFY(store->Open(QStringLiteral("select *from 常识"), Access::Write));

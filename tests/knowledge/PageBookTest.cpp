@@ -1,6 +1,8 @@
 #include "knowledge/PageBook.h"
 #include "store/CharacterStore.h"
 
+#include "TestDatabase.h"
+
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -25,8 +27,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        store = std::make_unique<CharacterStore>(dir.filePath(QStringLiteral("lyrkabm.dll")),
-                                                 QStringLiteral("%q9!z*&m=+w~k^p@r"));
+        store = quillora::testsupport::storeIn(dir);
         ASSERT_TRUE(store->create()) << store->lastError().toStdString();
     }
 

@@ -3,6 +3,8 @@
 #include "store/CharacterStore.h"
 #include "text/PinyinInitials.h"
 
+#include "TestDatabase.h"
+
 #include <QTemporaryDir>
 #include <QVariant>
 
@@ -15,8 +17,7 @@ struct LibraryFixture {
 
     bool create()
     {
-        store = std::make_unique<quillora::store::CharacterStore>(dir.filePath(QStringLiteral("lyrkabm.dll")),
-                                                                  QStringLiteral("%q9!z*&m=+w~k^p@r"));
+        store = quillora::testsupport::storeIn(dir);
         return dir.isValid() && store->create();
     }
 

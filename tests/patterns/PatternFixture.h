@@ -2,6 +2,8 @@
 
 #include "store/CharacterStore.h"
 
+#include "TestDatabase.h"
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -23,15 +25,13 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        store = std::make_unique<quillora::store::CharacterStore>(dir.filePath(QStringLiteral("lyrkabm.dll")),
-                                                                  QStringLiteral("%q9!z*&m=+w~k^p@r"));
+        store = quillora::testsupport::storeIn(dir);
         ASSERT_TRUE(store->create()) << store->lastError().toStdString();
     }
 
     void addPattern(const QString& title, const QString& pattern = {}, const QString& example = {})
     {
-        ASSERT_TRUE(store->exec(QStringLiteral("insert into 常用词谱 (篇名, 格律, 正文) values (?, ?, ?)"),
-                                {title, pattern, example}))
+        ASSERT_TRUE(quillora::testsupport::insertPattern(*store, QStringLiteral("常用词谱"), title, pattern, example))
             << store->lastError().toStdString();
     }
 

@@ -6,6 +6,8 @@
 #include "shell/Navigator.h"
 #include "store/CharacterStore.h"
 
+#include "TestDatabase.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -19,8 +21,7 @@
 struct ComposeFixture {
     ComposeFixture()
     {
-        store = std::make_unique<quillora::store::CharacterStore>(dir.filePath(QStringLiteral("lyrkabm.dll")),
-                                                                  QStringLiteral("%q9!z*&m=+w~k^p@r"));
+        store = quillora::testsupport::storeIn(dir);
         QVERIFY2(store->create(), qPrintable(store->lastError()));
         navigator = std::make_unique<quillora::shell::Navigator>();
         form1 = std::make_unique<quillora::compose::Form1>(*store, *navigator);
@@ -35,8 +36,7 @@ struct ComposeFixture {
 
     void addPattern(const QString& title, const QString& pattern = {}, const QString& example = {})
     {
-        QVERIFY2(store->exec(QStringLiteral("insert into 常用词谱 (篇名, 格律, 正文) values (?, ?, ?)"),
-                             {title, pattern, example}),
+        QVERIFY2(quillora::testsupport::insertPattern(*store, QStringLiteral("常用词谱"), title, pattern, example),
                  qPrintable(store->lastError()));
     }
 

@@ -7,6 +7,8 @@
 #include "store/CharacterStore.h"
 #include "works/Form3.h"
 
+#include "TestDatabase.h"
+
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,8 +65,7 @@ private:
 void Form3Test::init()
 {
     dir = std::make_unique<QTemporaryDir>();
-    store = std::make_unique<CharacterStore>(dir->filePath(QStringLiteral("lyrkabm.dll")),
-                                             QStringLiteral("%q9!z*&m=+w~k^p@r"));
+    store = quillora::testsupport::storeIn(*dir);
     QVERIFY(store->create());
     navigator = std::make_unique<Navigator>();
     navigator->setFactory(WindowId::Form3, [this](Navigator& nav) { return new Form3(*store, &nav); });

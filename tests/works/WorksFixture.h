@@ -2,6 +2,8 @@
 
 #include "store/CharacterStore.h"
 
+#include "TestDatabase.h"
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -15,8 +17,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        store = std::make_unique<quillora::store::CharacterStore>(dir.filePath(QStringLiteral("lyrkabm.dll")),
-                                                                  QStringLiteral("%q9!z*&m=+w~k^p@r"));
+        store = quillora::testsupport::storeIn(dir);
         ASSERT_TRUE(store->create()) << store->lastError().toStdString();
     }
 
@@ -38,8 +39,7 @@ protected:
 
     void addPattern(const QString& table, const QString& name, const QString& pattern, const QString& example)
     {
-        ASSERT_TRUE(store->exec(QStringLiteral("insert into %1 (篇名, 格律, 正文) values (?, ?, ?)").arg(table),
-                                {name, pattern, example}));
+        ASSERT_TRUE(quillora::testsupport::insertPattern(*store, table, name, pattern, example));
     }
 
     int countWorks(const QString& title = {})
