@@ -8,6 +8,7 @@
 #include "shell/placeholders/Placeholder.h"
 #include "store/CharacterStore.h"
 
+#include "QuietOffscreen.h"
 #include "TestDatabase.h"
 
 #include <QFrame>
@@ -31,7 +32,6 @@ using quillora::store::CharacterStore;
 
 namespace {
 
-
 struct Reading {
     const char* character;
     const char* group;
@@ -42,20 +42,6 @@ struct Reading {
 const Reading kReadings[] = {{"春", "12", "0"}, {"眠", "10", "0"}, {"不", "8", "1"}, {"觉", "5", "1"},
                              {"晓", "7", "1"},  {"处", "8", "1"},  {"闻", "12", "0"}, {"啼", "11", "0"},
                              {"鸟", "7", "1"}};
-
-}  // namespace
-
-namespace {
-
-// The offscreen platform used by the tests has neither window masks nor raise().
-QtMessageHandler previous = nullptr;
-
-void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (message.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    previous(type, context, message);
-}
 
 }  // namespace
 
@@ -113,7 +99,7 @@ private:
     std::unique_ptr<Form1> form;
 };
 
-void Form1Test::initTestCase() { previous = qInstallMessageHandler(quietHandler); }
+void Form1Test::initTestCase() { quillora::testsupport::quietOffscreen(); }
 
 void Form1Test::init()
 {
@@ -645,7 +631,6 @@ void Form1Test::printsHeadingRulesAndBody()
     QVERIFY2(printed.indexOf(QStringLiteral("春眠不觉晓")) < printed.indexOf(QStringLiteral("处处闻啼")), qPrintable(printed));
     QCOMPARE(printed.count(QString(35, u'-')), 2);
 }
-
 
 QTEST_MAIN(Form1Test)
 #include "Form1Test.moc"

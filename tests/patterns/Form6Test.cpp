@@ -1,3 +1,4 @@
+#include "NumberedLines.h"
 #include "WindowFixture.h"
 
 #include "patterns/Form6.h"
@@ -9,15 +10,6 @@ using quillora::shell::px;
 using quillora::shell::WindowId;
 
 namespace {
-
-// A stored text of n numbered lines, each followed by "-".
-QString numberedLines(const QString& stem, int n)
-{
-    QString text;
-    for (int i = 0; i < n; ++i)
-        text += stem + QString::number(i) + u'-';
-    return text;
-}
 
 // Types text into a box key by key, as the writer would.
 void type(QWidget* box, const QString& text)

@@ -1,3 +1,4 @@
+#include "NumberedLines.h"
 #include "PatternFixture.h"
 
 #include "patterns/PatternEditor.h"
@@ -7,15 +8,6 @@ using quillora::patterns::PatternEditor;
 using quillora::patterns::splitStoredLines;
 
 namespace {
-
-// A stored text of n numbered lines, each followed by "-".
-QString numberedLines(const QString& stem, int n)
-{
-    QString text;
-    for (int i = 0; i < n; ++i)
-        text += stem + QString::number(i) + u'-';
-    return text;
-}
 
 class EditorTest : public PatternStoreTest {
 protected:

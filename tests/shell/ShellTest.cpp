@@ -6,22 +6,14 @@
 #include "shell/WindowShell.h"
 #include "shell/placeholders/Placeholder.h"
 
+#include "QuietOffscreen.h"
+
 #include <QLineEdit>
 #include <QtTest>
 
 using namespace quillora::shell;
 
 namespace {
-
-QtMessageHandler previous = nullptr;
-
-// The offscreen platform has neither window masks nor raise().
-void quietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (message.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    previous(type, context, message);
-}
 
 // A spot of the background away from every control of the stand-ins.
 const QPoint kBackground(px(7000), px(1500));
@@ -32,7 +24,7 @@ class ShellTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { previous = qInstallMessageHandler(quietHandler); }
+    void initTestCase() { quillora::testsupport::quietOffscreen(); }
     void init();
     void cleanup();
 
