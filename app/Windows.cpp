@@ -1,0 +1,32 @@
+#include "Windows.h"
+
+#include "chars/Form11.h"
+#include "knowledge/Form4.h"
+#include "library/Form5.h"
+#include "patterns/Form2.h"
+#include "patterns/Form6.h"
+#include "shell/LetterKeyboard.h"
+#include "shell/Navigator.h"
+#include "store/CharacterStore.h"
+#include "works/Form3.h"
+
+namespace quillora::app {
+
+void registerWindows(shell::Navigator& navigator, store::CharacterStore& store,
+                     shell::LibrarySearchModes& searchModes)
+{
+    using shell::Navigator;
+    using shell::WindowId;
+    navigator.setFactory(WindowId::Form2, [&store](Navigator& nav) { return new patterns::Form2(store, nav); });
+    navigator.setFactory(WindowId::Form3, [&store](Navigator& nav) { return new works::Form3(store, &nav); });
+    navigator.setFactory(WindowId::Form4, [&store](Navigator& nav) { return new knowledge::Form4(store, &nav); });
+    navigator.setFactory(WindowId::Form5, [&store, &searchModes](Navigator& nav) {
+        return new library::Form5(store, searchModes, &nav);
+    });
+    navigator.setFactory(WindowId::Form6, [&store](Navigator& nav) { return new patterns::Form6(store, nav); });
+    navigator.setFactory(WindowId::Form11, [&store, &searchModes](Navigator& nav) {
+        return new chars::Form11(store, &nav, &searchModes);
+    });
+}
+
+}  // namespace quillora::app

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace quillora::store {
+class CharacterStore;
+}
+namespace quillora::shell {
+class Navigator;
+struct LibrarySearchModes;
+}  // namespace quillora::shell
+
+namespace quillora::app {
+
+// Tells the navigator how to make each window the composing window reaches.
+// The store and the search modes must outlive the navigator's windows.
+void registerWindows(shell::Navigator& navigator, store::CharacterStore& store,
+                     shell::LibrarySearchModes& searchModes);
+
+}  // namespace quillora::app
