@@ -134,7 +134,8 @@ bool CharacterStore::openConnection(bool mayCreate)
 
     auto connection = std::make_unique<Connection>();
     const QByteArray path = QFile::encodeName(file_);
-    const int flags = SQLITE_OPEN_READWRITE | (mayCreate ? SQLITE_OPEN_CREATE : 0);
+    // One user-interface thread uses a connection, so the engine needs no locks of its own.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (mayCreate ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(path.constData(), &connection->db, flags, nullptr) != SQLITE_OK) {
         const QString message = connection->db ? QString::fromUtf8(sqlite3_errmsg(connection->db))
                                                 : QStringLiteral("out of memory");
@@ -255,6 +256,12 @@ void CharacterStore::Close()
 
 int CharacterStore::columnIndex(const QString& column) const
 {
+    // Callers name columns as the schema spells them; the case-blind pass is
+    // only for the odd caller that does not.
+    for (int c = 0; c < columns_.size(); ++c) {
+        if (columns_[c] == column)
+            return c;
+    }
     for (int c = 0; c < columns_.size(); ++c) {
         if (columns_[c].compare(column, Qt::CaseInsensitive) == 0)
             return c;
@@ -262,22 +269,30 @@ int CharacterStore::columnIndex(const QString& column) const
     return -1;
 }
 
-QVariant CharacterStore::field(const QString& column) const
+const QVariant* CharacterStore::cell(const QString& column) const
 {
     const int c = columnIndex(column);
     if (!open_ || c < 0)
-        return {};
+        return nullptr;
     if (adding_)
-        return pending_[c];
+        return &pending_[c];
     if (current_ >= rows_.size() || deleted_[current_])
-        return {};
-    return rows_[current_][c];
+        return nullptr;
+    return &rows_[current_][c];
+}
+
+QVariant CharacterStore::field(const QString& column) const
+{
+    const QVariant* v = cell(column);
+    return v ? *v : QVariant();
 }
 
 QString CharacterStore::text(const QString& column) const
 {
-    const QVariant v = field(column);
-    return v.isNull() ? QString() : v.toString();
+    const QVariant* v = cell(column);
+    if (!v || v->isNull())
+        return {};
+    return v->typeId() == QMetaType::QString ? *static_cast<const QString*>(v->constData()) : v->toString();
 }
 
 bool CharacterStore::isNull(const QString& column) const

@@ -101,6 +101,7 @@ private:
     bool openConnection(bool mayCreate);
     bool fail(const QString& message);
     int columnIndex(const QString& column) const;
+    const QVariant* cell(const QString& column) const;
 
     QString file_;
     QString password_;
