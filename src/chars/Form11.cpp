@@ -169,9 +169,6 @@ Form11::Form11(store::CharacterStore& store, shell::Navigator* navigator, shell:
     Text7 = new QLineEdit(Frame3);
     Text7->setObjectName(QStringLiteral("Text7"));
     Text7->setFont(shell::art::serif(10));
-    // Opaque, so the strip's own caption does not show through the box.
-    Text7->setStyleSheet(QString(shell::art::kBoxStyle)
-                             .replace(QStringLiteral("rgba(255, 252, 243, 235)"), QStringLiteral("#fffcf3")));
     Text7->setGeometry(6, 5, Frame3->width() - 12, 24);
     Frame3->setTarget(Text7);
     connect(Text7, &QLineEdit::textChanged, this, [this] { Text7_Change(); });

@@ -139,7 +139,6 @@ Form5::Form5(store::CharacterStore& store, shell::LibrarySearchModes& modes, she
     Text1 = new QLineEdit(Frame3);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setFont(shell::art::serif(10, QFont::DemiBold));
-    Text1->setStyleSheet(shell::art::kBoxStyle);
     Text1->setGeometry(6, 6, Frame3->width() - 12, 24);
     Frame3->setTarget(Text1);
     connect(Text1, &QLineEdit::textChanged, this, &Form5::Text1_Change);

@@ -85,8 +85,13 @@ void Form2::buildControls()
 
 void Form2::showPage()
 {
-    for (int i = 0; i < PatternBrowser::kCells; ++i)
-        Label5_[i]->setText(browser_.cell(i));
+    // Long titles (五绝平起首句不入韵) are set smaller rather than run into the next column.
+    const QFont regular = shell::art::serif(10.5);
+    for (int i = 0; i < PatternBrowser::kCells; ++i) {
+        const QString title = browser_.cell(i);
+        Label5_[i]->setFont(shell::art::fittingFont(regular, title, Label5_[i]->width() - 12));
+        Label5_[i]->setText(title);
+    }
 }
 
 void Form2::Image1_Click(int index)

@@ -205,8 +205,13 @@ void Form6::buildControls()
 
 void Form6::showList()
 {
-    for (int i = 0; i < PatternEditor::kRows; ++i)
-        Label4_[i]->setText(editor_.listRow(i));
+    // Long titles are set smaller rather than cut off at the list's edge.
+    const QFont regular = shell::art::serif(10.5);
+    for (int i = 0; i < PatternEditor::kRows; ++i) {
+        const QString row = editor_.listRow(i);
+        Label4_[i]->setFont(shell::art::fittingFont(regular, row, Label4_[i]->width() - 4));
+        Label4_[i]->setText(row);
+    }
 }
 
 void Form6::showLines()

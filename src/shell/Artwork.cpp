@@ -1,10 +1,13 @@
 #include "shell/Artwork.h"
 
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QRandomGenerator>
+
+#include <algorithm>
 
 namespace quillora::shell::art {
 
@@ -17,6 +20,16 @@ QFont serif(qreal pointSize, int weight)
     f.setWeight(static_cast<QFont::Weight>(weight));
     f.setStyleStrategy(QFont::PreferAntialias);
     return f;
+}
+
+QFont fittingFont(const QFont& base, const QString& text, int width)
+{
+    const int wide = QFontMetrics(base).horizontalAdvance(text);
+    if (wide <= width || width <= 0)
+        return base;
+    QFont smaller = base;
+    smaller.setPointSizeF(std::max(7.0, base.pointSizeF() * width / wide));
+    return smaller;
 }
 
 namespace {

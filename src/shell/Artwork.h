@@ -19,9 +19,16 @@ inline const QColor kPaper{0xf4, 0xec, 0xd8};
 inline const QString kBoxStyle = QStringLiteral(
     "background: rgba(255, 252, 243, 235); color: #2b2118; border: 1px solid #a08a66;"
     " selection-background-color: #b03022; selection-color: #f4ecd8;");
+// The same box, opaque, for boxes laid over a caption of their own.
+inline const QString kOpaqueBoxStyle = QString(kBoxStyle).replace(QStringLiteral("rgba(255, 252, 243, 235)"),
+                                                                  QStringLiteral("#fffcf3"));
 
 // Noto Serif CJK SC stands in for the 宋体 of the original screens.
 QFont serif(qreal pointSize, int weight = QFont::Normal);
+
+// `base`, made smaller where needed so that `text` fits `width` pixels
+// (long titles in fixed list cells), but never below 7 points.
+QFont fittingFont(const QFont& base, const QString& text, int width);
 
 // A handscroll: mounting silk round a sheet of rice paper.
 void paintScrollPaper(QPainter& p, const QRectF& r);

@@ -100,4 +100,13 @@ void LetterKeyboard::clickKey(int index)
     }
 }
 
+void LetterKeyboard::setTarget(QLineEdit* target)
+{
+    target_ = target;
+    if (!target)
+        return;
+    target->setStyleSheet(art::kOpaqueBoxStyle);
+    target->setPlaceholderText(QStringLiteral("拼音首字母"));
+}
+
 }  // namespace quillora::shell

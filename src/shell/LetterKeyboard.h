@@ -25,7 +25,9 @@ public:
     // keyFrameName: the key frame's name in its window (Shape1 or Shape3).
     LetterKeyboard(const QString& keyFrameName, LibrarySearchModes* modes, QWidget* parent);
 
-    void setTarget(QLineEdit* target) { target_ = target; }
+    // The box the keys type into, laid over the text strip: it hides the
+    // strip's caption and shows it as its own hint until something is typed.
+    void setTarget(QLineEdit* target);
     QLineEdit* target() const { return target_; }
     OutlineShape* keyFrame() const { return keyFrame_; }
     ShellLabel* key(int index) const { return keys_.value(index); }

@@ -35,6 +35,7 @@ private slots:
     void emptyCellOnlyEmptiesTheReportAndHides();
     void pickHidesAndTheNextOpenShowsTheSamePage();
     void exitClosesAndTheNextOpenLoadsAfresh();
+    void longTitlesFitTheirCells();
     void screenshot();
 
 private:
@@ -77,6 +78,19 @@ void Form2Test::opensBesideTheComposingWindow()
     // Cell 20 sits in the second column, first row.
     const QWidget* c20 = w->findChild<QWidget*>(QStringLiteral("Label5_20"));
     QCOMPARE(c20->geometry(), quillora::shell::pxRect(480 + 1920, 240 + 360, 1905, 345));
+}
+
+void Form2Test::longTitlesFitTheirCells()
+{
+    f->addPattern(QStringLiteral("七绝平起首句不入韵·格二"));
+    f->addPattern(QStringLiteral("浣溪沙"));
+    open();
+    for (const QString name : {QStringLiteral("Label5_0"), QStringLiteral("Label5_1")}) {
+        const auto* c = form2()->findChild<QLabel*>(name);
+        QVERIFY(c);
+        // with a little space before the next column
+        QVERIFY2(c->fontMetrics().horizontalAdvance(c->text()) <= c->width() - 8, qPrintable(c->text()));
+    }
 }
 
 void Form2Test::pagesOneHundredFiftyPatterns()
