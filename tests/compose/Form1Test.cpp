@@ -5,10 +5,10 @@
 #include "shell/Dialogs.h"
 #include "shell/Navigator.h"
 #include "shell/Twips.h"
-#include "shell/placeholders/Placeholder.h"
 #include "store/CharacterStore.h"
 
 #include "QuietOffscreen.h"
+#include "StandInWindows.h"
 #include "TestDatabase.h"
 
 #include <QFrame>
@@ -112,7 +112,7 @@ void Form1Test::init()
                             {QString::fromUtf8(r.character), QString::fromUtf8(r.group), QString::fromUtf8(r.tone)}));
     }
     navigator = std::make_unique<Navigator>();
-    quillora::shell::placeholders::registerPlaceholders(*navigator);
+    quillora::testsupport::registerStandIns(*navigator);
     form = std::make_unique<Form1>(*store, *navigator);
     form->move(100, 100);
     form->show();

@@ -4,9 +4,9 @@
 #include "shell/Navigator.h"
 #include "shell/Twips.h"
 #include "shell/WindowShell.h"
-#include "shell/placeholders/Placeholder.h"
 
 #include "QuietOffscreen.h"
+#include "StandInWindows.h"
 
 #include <QLineEdit>
 #include <QtTest>
@@ -48,7 +48,7 @@ void ShellTest::init()
     home = std::make_unique<WindowShell>(QStringLiteral("Form1"), 15300, 8835);
     navigator = std::make_unique<Navigator>();
     navigator->setHome(home.get());
-    placeholders::registerPlaceholders(*navigator);
+    quillora::testsupport::registerStandIns(*navigator);
     home->show();
 }
 

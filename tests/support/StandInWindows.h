@@ -1,12 +1,16 @@
 #pragma once
 
 #include "shell/Navigator.h"
+#include "shell/WindowShell.h"
 
-// Stand-ins for the windows that are not built yet: each has the shell of its
-// window (size, background, hover frame, grow timer) and its way back. Every
-// window's stand-in lives in its own file; its real window replaces the one
-// factory call in registerPlaceholders().
-namespace quillora::shell::placeholders {
+// Light stand-ins for the windows the composing window reaches, for tests of
+// the shell and of window switching that need no database: each has the shell
+// of its window (size, background, hover frame, grow timer) and its way back.
+namespace quillora::testsupport {
+
+using shell::Navigator;
+using shell::WindowId;
+using shell::WindowShell;
 
 struct PanelWindow {
     QString name;          // Form2, Form3
@@ -36,13 +40,6 @@ struct ScrollWindow {
 WindowShell* makePanelWindow(Navigator& nav, WindowId id, const PanelWindow& spec);
 WindowShell* makeScrollWindow(Navigator& nav, WindowId id, const ScrollWindow& spec);
 
-WindowShell* createForm2(Navigator& nav);
-WindowShell* createForm3(Navigator& nav);
-WindowShell* createForm4(Navigator& nav);
-WindowShell* createForm5(Navigator& nav);
-WindowShell* createForm6(Navigator& nav);
-WindowShell* createForm11(Navigator& nav);
+void registerStandIns(Navigator& nav);
 
-void registerPlaceholders(Navigator& nav);
-
-}  // namespace quillora::shell::placeholders
+}  // namespace quillora::testsupport

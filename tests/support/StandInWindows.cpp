@@ -1,11 +1,14 @@
-#include "shell/placeholders/Placeholder.h"
+#include "StandInWindows.h"
 
 #include "shell/Artwork.h"
+#include "shell/Controls.h"
 #include "shell/Twips.h"
 
 #include <QFrame>
 
-namespace quillora::shell::placeholders {
+namespace quillora::testsupport {
+
+using namespace shell;
 
 namespace {
 
@@ -78,14 +81,42 @@ WindowShell* makeScrollWindow(Navigator& nav, WindowId id, const ScrollWindow& s
     return w;
 }
 
-void registerPlaceholders(Navigator& nav)
+void registerStandIns(Navigator& nav)
 {
-    nav.setFactory(WindowId::Form2, createForm2);
-    nav.setFactory(WindowId::Form3, createForm3);
-    nav.setFactory(WindowId::Form4, createForm4);
-    nav.setFactory(WindowId::Form5, createForm5);
-    nav.setFactory(WindowId::Form6, createForm6);
-    nav.setFactory(WindowId::Form11, createForm11);
+    nav.setFactory(WindowId::Form2, [](Navigator& n) {
+        return makePanelWindow(n, WindowId::Form2,
+                               {QStringLiteral("Form2"), QStringLiteral("词谱"), 14385, 7785, 15000,
+                                QStringLiteral("Image1_3"), QPoint(13005, 7200)});
+    });
+    nav.setFactory(WindowId::Form3, [](Navigator& n) {
+        return makePanelWindow(n, WindowId::Form3,
+                               {QStringLiteral("Form3"), QStringLiteral("作品"), 14370, 7755, 9400,
+                                QStringLiteral("Image4_2"), QPoint(12900, 7160)});
+    });
+    nav.setFactory(WindowId::Form4, [](Navigator& n) {
+        return makeScrollWindow(n, WindowId::Form4,
+                                {QStringLiteral("Form4"), QStringLiteral("诗词常识"), 15090, 8910,
+                                 QStringLiteral("Image2"), QStringLiteral("Shape2"), WindowShell::Park::TopOnly, 9800,
+                                 1, true, false, QString(), QStringLiteral("Image8_6"), QPoint(13100, 7920)});
+    });
+    nav.setFactory(WindowId::Form5, [](Navigator& n) {
+        return makeScrollWindow(n, WindowId::Form5,
+                                {QStringLiteral("Form5"), QStringLiteral("诗词阅读"), 15120, 8895,
+                                 QStringLiteral("Image7"), QStringLiteral("Shape3"), WindowShell::Park::TopOnly, 10000,
+                                 1, true, true, QString(), QStringLiteral("Image1_7"), QPoint(13100, 7920)});
+    });
+    nav.setFactory(WindowId::Form6, [](Navigator& n) {
+        return makeScrollWindow(n, WindowId::Form6,
+                                {QStringLiteral("Form6"), QStringLiteral("格律管理"), 15135, 8910,
+                                 QStringLiteral("Image16"), QStringLiteral("Shape3"), WindowShell::Park::LeftAndTop,
+                                 -2000, 2, false, false, QString(), QStringLiteral("Image13"), QPoint(12060, 6680)});
+    });
+    nav.setFactory(WindowId::Form11, [](Navigator& n) {
+        return makeScrollWindow(n, WindowId::Form11,
+                                {QStringLiteral("Form11"), QStringLiteral("汉字管理"), 15015, 8880,
+                                 QStringLiteral("Image1"), QString(), WindowShell::Park::TopOnly, 0, 1, true, true,
+                                 QStringLiteral("Frame1"), QStringLiteral("Image2_9"), QPoint(13100, 7920)});
+    });
 }
 
-}  // namespace quillora::shell::placeholders
+}  // namespace quillora::testsupport
