@@ -16,7 +16,17 @@ QStringList splitNames(const char* names)
 
 QString rhymeBookName(RhymeBook book)
 {
-    return book == RhymeBook::Pingshuiyun ? QStringLiteral("平水韵") : QStringLiteral("中华新韵");
+    switch (book) {
+    case RhymeBook::Pingshuiyun:
+        return QStringLiteral("平水韵");
+    case RhymeBook::Cilin:
+        return QStringLiteral("词林正韵");
+    case RhymeBook::Tongyun:
+        return QStringLiteral("中华通韵");
+    case RhymeBook::ZhonghuaXinyun:
+        break;
+    }
+    return QStringLiteral("中华新韵");
 }
 
 std::optional<RhymeBook> rhymeBookFromName(const QString& name)
@@ -25,6 +35,10 @@ std::optional<RhymeBook> rhymeBookFromName(const QString& name)
         return RhymeBook::ZhonghuaXinyun;
     if (name == QStringLiteral("平水韵"))
         return RhymeBook::Pingshuiyun;
+    if (name == QStringLiteral("词林正韵"))
+        return RhymeBook::Cilin;
+    if (name == QStringLiteral("中华通韵"))
+        return RhymeBook::Tongyun;
     return std::nullopt;
 }
 
@@ -36,7 +50,24 @@ const QStringList& RhymeGroupNames(RhymeBook book)
         "董肿讲纸尾语雨荠蟹贿轸吻阮旱潸铣小巧皓哿马养梗迥有寝感琰槛"
         "送宋绛置邃未御遇霁泰卦队震问愿翰谏霰啸效号个驾漾敬径宥沁勘艳陷"
         "屋沃觉质物月曷黠屑药陌锡职缉合叶洽");
-    return book == RhymeBook::Pingshuiyun ? pingshui : xinyun;
+    static const QStringList cilin = {
+        QStringLiteral("第一部"), QStringLiteral("第二部"), QStringLiteral("第三部"), QStringLiteral("第四部"),
+        QStringLiteral("第五部"), QStringLiteral("第六部"), QStringLiteral("第七部"), QStringLiteral("第八部"),
+        QStringLiteral("第九部"), QStringLiteral("第十部"), QStringLiteral("第十一部"), QStringLiteral("第十二部"),
+        QStringLiteral("第十三部"), QStringLiteral("第十四部"), QStringLiteral("第十五部"), QStringLiteral("第十六部"),
+        QStringLiteral("第十七部"), QStringLiteral("第十八部"), QStringLiteral("第十九部")};
+    static const QStringList tongyun = splitNames("啊喔鹅衣乌迂哀欸熬欧安恩昂英雍儿");
+    switch (book) {
+    case RhymeBook::Pingshuiyun:
+        return pingshui;
+    case RhymeBook::Cilin:
+        return cilin;
+    case RhymeBook::Tongyun:
+        return tongyun;
+    case RhymeBook::ZhonghuaXinyun:
+        break;
+    }
+    return xinyun;
 }
 
 char32_t groupNameForNumber(RhymeBook book, QStringView number)

@@ -7,13 +7,14 @@
 
 namespace quillora::analysis {
 
-// The two rhyme books; each name is also the name of the table that holds it.
-enum class RhymeBook { ZhonghuaXinyun, Pingshuiyun };
+// The rhyme books; each name is also the name of the table that holds it.
+// 词林正韵 is the book ci are written to (19 部), 中华通韵 the 2019 standard (16 部).
+enum class RhymeBook { ZhonghuaXinyun, Pingshuiyun, Cilin, Tongyun };
 
 inline constexpr char32_t kNotInBook = U'空';
 
 QString rhymeBookName(RhymeBook book);
-// "中华新韵" or "平水韵", exactly; anything else names no book.
+// "中华新韵", "平水韵", "词林正韵" or "中华通韵", exactly; anything else names no book.
 std::optional<RhymeBook> rhymeBookFromName(const QString& name);
 
 // The one-character group names of a book; position + 1 is the number stored in 韵调.

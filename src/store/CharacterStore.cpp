@@ -436,7 +436,8 @@ bool CharacterStore::Transaction::commit()
 
 bool isPatternBookTable(const QString& name)
 {
-    return name == QStringLiteral("常用词谱") || name == QStringLiteral("白香词谱");
+    return name == QStringLiteral("常用词谱") || name == QStringLiteral("白香词谱") ||
+           name == QStringLiteral("钦定词谱");
 }
 
 QString likeContains(const QString& text)
