@@ -123,8 +123,9 @@ private:
 };
 
 // The table names of the two rhyme books, the pattern books and the rest.
-inline constexpr const char* kSchemaTables[] = {"中华新韵", "平水韵", "字典",   "作品", "常用词谱",
-                                                "白香词谱", "常识",   "诗词库", "作者"};
+inline constexpr const char* kSchemaTables[] = {"中华新韵", "平水韵", "词林正韵", "中华通韵", "字典",
+                                                "作品",     "常用词谱", "白香词谱", "钦定词谱", "常识",
+                                                "诗词库",   "作者"};
 
 // Only the pattern-book tables may be named by stored data (a work's 词谱名).
 bool isPatternBookTable(const QString& name);
