@@ -70,7 +70,7 @@ const QStringList& RhymeGroupNames(RhymeBook book)
     return xinyun;
 }
 
-char32_t groupNameForNumber(RhymeBook book, QStringView number)
+int groupNumberForText(RhymeBook book, QStringView number)
 {
     // Only the plain decimal form matches: "01", " 1" and "1.0" name no group.
     if (number.isEmpty() || number.size() > 3 || number.front() == u'0')
@@ -81,10 +81,13 @@ char32_t groupNameForNumber(RhymeBook book, QStringView number)
             return 0;
         value = value * 10 + (c.unicode() - u'0');
     }
-    const QStringList& names = RhymeGroupNames(book);
-    if (value < 1 || value > names.size())
-        return 0;
-    return names[value - 1].at(0).unicode();
+    return value <= RhymeGroupNames(book).size() ? value : 0;
+}
+
+char32_t groupNameForNumber(RhymeBook book, QStringView number)
+{
+    const int value = groupNumberForText(book, number);
+    return value == 0 ? 0 : RhymeGroupNames(book)[value - 1].at(0).unicode();
 }
 
 int groupNumberOf(RhymeBook book, const QString& name)

@@ -22,6 +22,8 @@ const QStringList& RhymeGroupNames(RhymeBook book);
 // The group name for a stored 韵调 text ("1" … "14" or "1" … "108", no leading
 // zeros or spaces), or 0 when the text names no group of the book.
 char32_t groupNameForNumber(RhymeBook book, QStringView number);
+// The group number a stored 韵调 text names in the book, or 0 when it names none.
+int groupNumberForText(RhymeBook book, QStringView number);
 // The stored number of a group name, or 0 when the book has no such group.
 int groupNumberOf(RhymeBook book, const QString& name);
 

@@ -93,15 +93,27 @@ void ToneTable::add(const QString& character, QStringView group, QStringView ton
     if (c == kNoCharacter)
         return;
     const char32_t mark = toneMarkForCode(tone);
-    const char32_t name = groupNameForNumber(book_, group);
+    const int number = groupNumberForText(book_, group);
+    const char32_t name = number == 0 ? 0 : RhymeGroupNames(book_)[number - 1].at(0).unicode();
     if (mark == 0 && name == 0)
         return;
     Entry& entry = index_[c];
     // Unknown codes and numbers leave what an earlier row gave.
-    if (mark != 0)
+    if (mark != 0) {
         entry.tone = mark;
+        const Tone t = mark == U'○' ? Tone::Level : mark == U'●' ? Tone::Oblique : Tone::Both;
+        entry.readings.push_back({t, number});
+    }
     if (name != 0)
         entry.group = name;
+}
+
+std::span<const Reading> ToneTable::readingsOf(char32_t c) const
+{
+    const auto it = index_.find(c);
+    if (it == index_.end())
+        return {};
+    return it->second.readings;
 }
 
 char32_t ToneTable::ToneMarkOf(char32_t c) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/Readings.h"
 #include "analysis/RhymeBook.h"
 
 #include <QString>
@@ -40,8 +41,9 @@ char32_t toneMarkForCode(QStringView code);
 bool readToneRows(store::CharacterStore& store, RhymeBook book, std::vector<ToneRow>& rows);
 
 // The ToneTable: the active book held in memory with an index per character,
-// built so that the last row in load order still wins.
-class ToneTable : public ToneLookup {
+// built so that the last row in load order still wins. It keeps every reading
+// of a character too, for the rules that weigh all of them.
+class ToneTable : public ToneLookup, public ReadingLookup {
 public:
     ToneTable() = default;
     ToneTable(RhymeBook book, const std::vector<ToneRow>& rows);
@@ -51,14 +53,16 @@ public:
 
     char32_t ToneMarkOf(char32_t c) const override;
     char32_t GroupNameOf(char32_t c) const override;
+    std::span<const Reading> readingsOf(char32_t c) const override;
 
-    RhymeBook book() const { return book_; }
+    RhymeBook book() const override { return book_; }
     qsizetype count() const { return count_; }
 
 private:
     struct Entry {
         char32_t tone = 0;   // 0: no row with a known code yet
         char32_t group = 0;  // 0: no row with a known group yet
+        std::vector<Reading> readings;  // rows with a known code, in load order
     };
     void add(const QString& character, QStringView group, QStringView tone);
 

@@ -95,6 +95,31 @@ TEST(ToneTable, LastRowWithAKnownValueDecides)
     }
 }
 
+// The rules weigh every reading: all rows with a known code, in load order.
+TEST(ToneTable, KeepsEveryReadingInLoadOrder)
+{
+    const Rows rows = {
+        {"逢", "3", "0"}, {"逢", "2", "0"},  // 江 then 冬: 冬 is primary
+        {"看", "14", "2"}, {"看", "77", "2"}, // both tones in 寒 and 翰
+        {"乙", "3", "7"},                    // unknown code: no reading
+        {"丙", "200", "1"},                  // unknown group: a reading without one
+    };
+    const ToneTable table(RhymeBook::Pingshuiyun, rows);
+    const auto list = [&](char32_t c) {
+        std::vector<std::pair<Tone, int>> out;
+        for (const Reading& r : table.readingsOf(c))
+            out.emplace_back(r.tone, r.group);
+        return out;
+    };
+    using P = std::vector<std::pair<Tone, int>>;
+    EXPECT_EQ(list(U'逢'), (P{{Tone::Level, 3}, {Tone::Level, 2}}));
+    EXPECT_EQ(list(U'看'), (P{{Tone::Both, 14}, {Tone::Both, 77}}));
+    EXPECT_EQ(list(U'乙'), P{});
+    EXPECT_EQ(list(U'丙'), (P{{Tone::Oblique, 0}}));
+    EXPECT_EQ(list(U'丁'), P{});
+    EXPECT_EQ(table.book(), RhymeBook::Pingshuiyun);
+}
+
 TEST(ToneTable, EmptyTableGivesEmptyEverywhere)
 {
     const ToneTable table(RhymeBook::ZhonghuaXinyun, {});
