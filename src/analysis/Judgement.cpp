@@ -126,7 +126,7 @@ const ToneTable* Judge::table(RhymeBook book)
         dataVersion = store_.field(QStringLiteral("data_version")).toLongLong();
         store_.Close();
     }
-    auto& cached = cache_[book == RhymeBook::Pingshuiyun ? 1 : 0];
+    auto& cached = cache_[static_cast<std::size_t>(book)];
     if (cached && dataVersion >= 0 && cached->generation == store_.generation() &&
         cached->dataVersion == dataVersion)
         return &cached->table;

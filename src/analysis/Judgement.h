@@ -68,7 +68,7 @@ public:
 private:
     struct Cached;
     store::CharacterStore& store_;
-    std::unique_ptr<Cached> cache_[2];
+    std::unique_ptr<Cached> cache_[4];  // one per RhymeBook
 };
 
 }  // namespace quillora::analysis

@@ -23,8 +23,8 @@ char32_t singleCodePoint(QStringView s)
 
 QString selectAll(RhymeBook book)
 {
-    return book == RhymeBook::Pingshuiyun ? QStringLiteral("select *from 平水韵")
-                                          : QStringLiteral("select *from 中华新韵");
+    // The book's name is its table's name, from a fixed list.
+    return QStringLiteral("select *from ") + rhymeBookName(book);
 }
 
 }  // namespace

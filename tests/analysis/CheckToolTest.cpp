@@ -87,7 +87,7 @@ TEST_F(CheckTool, BatchGoesOnPastBadLines)
         "{\"poem\":\"春东\\r\\n雨冬\",\"book\":\"平水韵\",\"tune\":\"小令\",\"title\":\"t\"}\n"
         "not json\n"
         "{\"poem\":\"春\",\"book\":\"平水韵\",\"tune\":\"无此\",\"title\":\"\"}\n"
-        "{\"poem\":\"春\",\"book\":\"词林正韵\",\"tune\":\"\",\"title\":\"\"}\n"
+        "{\"poem\":\"春\",\"book\":\"洪武正韵\",\"tune\":\"\",\"title\":\"\"}\n"
         "{\"book\":\"平水韵\"}\n"
         "{\"poem\":\"春\",\"book\":\"平水韵\",\"tune\":\"\",\"title\":\"\"}\n";
     const Outcome o = check({"--batch"}, input);
@@ -98,7 +98,7 @@ TEST_F(CheckTool, BatchGoesOnPastBadLines)
     EXPECT_TRUE(parsed(lines[0])["Label4"].toString().contains(QStringLiteral(" *存在换韵情况,请分析!")));
     for (int i = 1; i <= 4; ++i)
         EXPECT_TRUE(parsed(lines[i]).contains(QStringLiteral("error"))) << lines[i].toStdString();
-    EXPECT_TRUE(parsed(lines[3])["error"].toString().contains(QStringLiteral("词林正韵")));
+    EXPECT_TRUE(parsed(lines[3])["error"].toString().contains(QStringLiteral("洪武正韵")));
     // An empty tune means no pattern: the legend goes and the counts differ.
     EXPECT_EQ(parsed(lines[5])["Label3"].toString(), QString());
     EXPECT_EQ(parsed(lines[5])["Label4"].toString(), QStringLiteral(" *存在字数错误! *存在行数错误!"));
@@ -115,7 +115,7 @@ TEST_F(CheckTool, ExitStatusForBadArgumentsAndDatabases)
     const Case cases[] = {
         {{"--bogus", file}, kBadArgument},
         {{"--book"}, kBadArgument},
-        {{"--book", "词林正韵", file}, kBadArgument},
+        {{"--book", "洪武正韵", file}, kBadArgument},
         {{"--tune", "无此", file}, kBadArgument},
         {{file, file}, kBadArgument},
         {{QDir(db_.folder()).filePath("missing.txt")}, kBadArgument},

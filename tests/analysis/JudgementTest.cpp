@@ -138,7 +138,7 @@ TEST(Judgement, UnknownBookJudgesTheToneColumnAsItStood)
     Fixture f;
     ComposeBoxes before = boxes(QStringLiteral("春眠"), QStringLiteral("○●\r\n"), QStringLiteral("t"),
                                 QStringLiteral("n"));
-    before.Command2 = QStringLiteral("词林正韵");
+    before.Command2 = QStringLiteral("洪武正韵");
     before.Text6 = QStringLiteral("○○\r\n");
     before.Label2 = QStringLiteral("legend");
     const Judgement j = f.run(before);
