@@ -218,6 +218,8 @@ def rows(tunes, index):
         m = re.match(r'^(.*?)\s*（(.*)）$', author)
         author = f'（{m.group(2)}）{m.group(1)}' if m else author
         notes = list(book_notes)
+        if any('□' in l for l in lines):
+            notes.append('□：传本缺字')
         e = index.get(CIPU_NAME.get(name, name))
         if e:
             aliases = [n for n in e['names'] if n != name]
