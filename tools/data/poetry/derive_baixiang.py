@@ -124,8 +124,8 @@ def book_tone(symbol):
     return {'○': '平', '△': '平', '●': '仄', '▲': '仄', '⊙': '中'}[symbol]
 
 
-def cipu_forms():
-    """Tune name (every name of the index) -> (index entry, its forms)."""
+def cipu_index():
+    """Every name of a tune of the cipu index -> its index entry."""
     out = {}
     for e in load_json(CIPU, 'ci_index.json'):
         for n in e['names']:
@@ -148,7 +148,7 @@ def verify_repairs(tunes, index):
         assert any(len(f['ge_lyu_str']) == n for f in forms(name)), (name, n)
     for name, text, _, _, (form_name, k) in REPAIRS:
         pairs = by_name[name]['pairs']
-        g = forms(name)[k]['ge_lyu_str']
+        g = load_json(CIPU, 'ci_list', f"cipai_{index[form_name]['idx']}.json")[k]['ge_lyu_str']
         assert len(g) == sum(len(p[1]) for p in pairs), (name, form_name, k)
         at = find(pairs, text)
         start = sum(len(p[1]) for p in pairs[:at])
@@ -239,7 +239,7 @@ def main():
     with open(SOURCE, encoding='utf-8') as f:
         tunes = parse(f.read())
     assert len(tunes) == 100, len(tunes)
-    index = cipu_forms()
+    index = cipu_index()
     repair(tunes)
     verify_repairs(tunes, index)
     table = rows(tunes, index)
