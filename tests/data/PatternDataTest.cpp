@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QHash>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 
 using quillora::store::CharacterStore;
@@ -30,6 +32,18 @@ QStringList dashLines(const QString& stored)
     return lines;
 }
 
+// The characters of an example line that stand against pattern symbols: its
+// Chinese characters and □ for one the source lost, not its punctuation.
+int verseLength(const QString& line)
+{
+    int n = 0;
+    for (const QChar c : line)
+        n += (c.unicode() >= 0x3400 && c.unicode() <= 0x9fff) || c == QChar(0x25a1);
+    return n;
+}
+
+const QStringList kPatternBooks = {QStringLiteral("常用词谱"), QStringLiteral("白香词谱"), QStringLiteral("钦定词谱")};
+
 struct PatternRow {
     QString title, pattern, example;
 };
@@ -42,7 +56,7 @@ protected:
         ASSERT_TRUE(dir_->isValid());
         // Only this area's tables: the test must not depend on the state of the others.
         const QDir data(QStringLiteral(QUILLORA_DATA_DIR));
-        for (const char* table : {"常用词谱", "白香词谱", "诗词库", "作者"}) {
+        for (const char* table : {"常用词谱", "白香词谱", "钦定词谱", "诗词库", "作者"}) {
             const QString name = QString::fromUtf8(table) + QStringLiteral(".tsv");
             ASSERT_TRUE(QFile::copy(data.filePath(name), dir_->filePath(name))) << name.toStdString();
         }
@@ -81,7 +95,7 @@ std::unique_ptr<QTemporaryDir> PatternData::dir_;
 
 TEST_F(PatternData, EveryPatternUsesTheSixSymbolsHasARhymeAndLinesUpWithItsExample)
 {
-    for (const QString& table : {QStringLiteral("常用词谱"), QStringLiteral("白香词谱")}) {
+    for (const QString& table : kPatternBooks) {
         for (const PatternRow& row : patterns(table)) {
             SCOPED_TRACE((table + QLatin1Char(' ') + row.title).toStdString());
             ASSERT_FALSE(row.title.isEmpty());
@@ -96,7 +110,10 @@ TEST_F(PatternData, EveryPatternUsesTheSixSymbolsHasARhymeAndLinesUpWithItsExamp
             }
             EXPECT_TRUE(rhymes);
             // The example column shows one line beside each pattern line, then the notes.
-            EXPECT_GT(dashLines(row.example).size(), lines.size());
+            const QStringList example = dashLines(row.example);
+            ASSERT_GT(example.size(), lines.size());
+            for (int i = 0; i < lines.size(); ++i)
+                ASSERT_EQ(verseLength(example[i]), lines[i].size()) << example[i].toStdString();
         }
     }
 }
@@ -134,6 +151,91 @@ TEST_F(PatternData, HuanXiShaIsSixLinesOfSevenRhymingOnAllButTheFourth)
         EXPECT_EQ(lines[i].endsWith(QStringLiteral("△")), i != 3) << i;
     }
     EXPECT_TRUE(example[0].startsWith(QStringLiteral("惆怅梦馀山月斜")));
+}
+
+TEST_F(PatternData, BaiXiangHoldsTheBooksHundredTunesInItsOrder)
+{
+    const QVector<PatternRow> rows = patterns(QStringLiteral("白香词谱"));
+    ASSERT_EQ(rows.size(), 100);
+    EXPECT_EQ(rows.first().title, QStringLiteral("菩萨蛮"));
+    EXPECT_EQ(rows.last().title, QStringLiteral("翠楼吟"));
+    // The book's ⊙ is ◎ over a level character of the example (平林), ⊙ over an oblique one (漠).
+    EXPECT_EQ(rows.first().pattern,
+              QStringLiteral("◎○⊙●○○▲-◎○⊙●○○▲-⊙●⊙○△-⊙○○●△-⊙○○●▲-⊙●◎○▲-◎●●○△-◎○⊙●△-"));
+    const QStringList example = dashLines(rows.first().example);
+    EXPECT_EQ(example.first(), QStringLiteral("平林漠漠烟如织，"));
+    EXPECT_TRUE(example.contains(QStringLiteral("例词：李白《闺情》")));
+
+    QStringList titles;
+    for (const PatternRow& r : rows)
+        titles << r.title;
+    EXPECT_EQ(titles.removeDuplicates(), 0);
+    // The transcription's name typos are set right.
+    EXPECT_TRUE(titles.contains(QStringLiteral("青玉案")));
+    EXPECT_TRUE(titles.contains(QStringLiteral("雨霖铃")));
+    EXPECT_FALSE(titles.contains(QStringLiteral("清玉案")));
+}
+
+// Lines of the tunes whose transcription did not line up, as repaired: a
+// symbol too many taken out, a lost character restored, a pause joined.
+TEST_F(PatternData, BaiXiangRepairedLinesStandBesideTheirSymbols)
+{
+    struct Case {
+        const char* tune;
+        const char* example;
+        const char* pattern;
+    };
+    const Case cases[] = {
+        {"桂枝香", "彩舟云淡，", "●○○●"},
+        {"永遇乐", "润侵山阁，", "⊙○◎●"},
+        {"祝英台近", "才簪又重数。", "◎○●○▲"},
+        {"一斛珠", "罗袖裛残殷色可，", "◎●⊙○○●▲"},
+        {"南乡子", "斗帐春寒起未忺。", "⊙●○○●●△"},
+        {"相见欢", "寂寞梧桐、深院锁清秋。", "⊙●◎○○●●○△"},
+    };
+    QHash<QString, PatternRow> byTitle;
+    for (const PatternRow& r : patterns(QStringLiteral("白香词谱")))
+        byTitle.insert(r.title, r);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tune);
+        ASSERT_TRUE(byTitle.contains(QString::fromUtf8(c.tune)));
+        const PatternRow& row = byTitle[QString::fromUtf8(c.tune)];
+        const QStringList example = dashLines(row.example);
+        const QStringList lines = dashLines(row.pattern);
+        const int at = example.indexOf(QString::fromUtf8(c.example));
+        ASSERT_GE(at, 0);
+        ASSERT_LT(at, lines.size());
+        EXPECT_EQ(lines[at], QString::fromUtf8(c.pattern));
+    }
+}
+
+TEST_F(PatternData, QinDingHoldsEveryFormOfEveryTuneNamedByItsPlace)
+{
+    const QVector<PatternRow> rows = patterns(QStringLiteral("钦定词谱"));
+    EXPECT_EQ(rows.size(), 2294);
+    QStringList tunes;
+    for (const PatternRow& r : rows)
+        tunes << r.title.section(QStringLiteral("·"), 0, 0);
+    tunes.removeDuplicates();
+    EXPECT_EQ(tunes.size(), 817);
+
+    // The forms of a tune stand together, the first under the bare name.
+    const auto at = std::find_if(rows.begin(), rows.end(),
+                                 [](const PatternRow& r) { return r.title == QStringLiteral("浣溪沙"); });
+    ASSERT_NE(at, rows.end());
+    const QStringList next = {QStringLiteral("浣溪沙·格二"), QStringLiteral("浣溪沙·格三"), QStringLiteral("浣溪沙·格四")};
+    for (int i = 0; i < next.size(); ++i)
+        EXPECT_EQ((at + 1 + i)->title, next[i]);
+    const QStringList lines = dashLines(at->pattern);
+    ASSERT_EQ(lines.size(), 6);
+    for (const QString& l : lines)
+        EXPECT_EQ(l.size(), 7);
+
+    // Other names of a tune stay in its text, so that a search finds them.
+    const auto nian = std::find_if(rows.begin(), rows.end(),
+                                   [](const PatternRow& r) { return r.title == QStringLiteral("念奴娇·格二"); });
+    ASSERT_NE(nian, rows.end());
+    EXPECT_TRUE(dashLines(nian->example).contains(QStringLiteral("又名：酹江月、大江东去")));
 }
 
 TEST_F(PatternData, LibraryRowsAreCompleteAndCarryTheirInitials)

@@ -33,6 +33,8 @@ def browser_example_lines(zhengwen):
 
 
 def check_patterns(name, rows, faults):
+    """Symbols, rhyme lines and example lines beside pattern lines; □
+    stands for a character the source lost."""
     titles = set()
     for title, gelv, zhengwen in rows:
         where = f'{name} {title}'
@@ -51,7 +53,7 @@ def check_patterns(name, rows, faults):
             faults.append(f'{where}: fewer example lines than pattern lines')
             continue
         for k, (p, e) in enumerate(zip(pattern, example)):
-            if len(re.sub(r'[^\u3400-\u9fff]', '', e)) != len(p):
+            if len(re.sub(r'[^\u3400-\u9fff□]', '', e)) != len(p):
                 faults.append(f'{where}: example line {k + 1} "{e}" does not fit "{p}"')
     return titles
 
@@ -74,6 +76,21 @@ def main():
     h, bx = read_tsv('白香词谱.tsv')
     assert h == ['篇名', '格律', '正文'], h
     check_patterns('白香词谱', bx, faults)
+    if len(bx) != 100 or bx[0][0] != '菩萨蛮' or bx[-1][0] != '翠楼吟':
+        faults.append('白香词谱 must hold the book\'s 100 tunes from 菩萨蛮 to 翠楼吟')
+    h, qd = read_tsv('钦定词谱.tsv')
+    assert h == ['篇名', '格律', '正文'], h
+    check_patterns('钦定词谱', qd, faults)
+    # Forms of a tune follow each other: 名, 名·格二, 名·格三 …
+    tune, k = None, 0
+    for title, _, _ in qd:
+        name, _, label = title.partition('·')
+        k = k + 1 if name == tune else 1
+        tune = name
+        if (k == 1) != (label == '') or (k > 1 and not re.fullmatch('格[一二三四五六七八九十百零]+', label)):
+            faults.append(f'钦定词谱 {title}: form {k} of its tune')
+    if len(qd) < 2000 or len({t.partition('·')[0] for t, _, _ in qd}) != 817:
+        faults.append(f'钦定词谱: {len(qd)} rows, expected every form of the 817 tunes')
 
     h, lib = read_tsv('诗词库.tsv')
     assert h == ['标题', '作者', '正文', '年代'], h
@@ -92,7 +109,7 @@ def main():
 
     for f in faults[:50]:
         print(f, file=sys.stderr)
-    print(f'checked 常用词谱 {len(rows)}, 白香词谱 {len(bx)}, 诗词库 {len(lib)}, '
+    print(f'checked 常用词谱 {len(rows)}, 白香词谱 {len(bx)}, 钦定词谱 {len(qd)}, 诗词库 {len(lib)}, '
           f'作者 {len(authors)}: {len(faults)} faults', file=sys.stderr)
     return 1 if faults else 0
 

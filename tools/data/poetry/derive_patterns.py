@@ -1,9 +1,10 @@
-"""Derives data/常用词谱.tsv and data/白香词谱.tsv.
+"""Derives data/常用词谱.tsv and data/钦定词谱.tsv.
 
 常用词谱 rows: the 16 regulated-verse patterns (regulated.py), then every
 form of every tune of 龙榆生's 唐宋词格律 (cipu/ci_long), then the first
 form (正体) of every further tune of the 钦定词谱 (cipu/ci_list), ordered by
 how many poems of the 宋词 corpus of chinese-poetry are written to it.
+钦定词谱 rows: every form of every tune of the 钦定词谱 (cipu/ci_list).
 
 Stored format: 格律 is the pattern lines, each followed by "-"; 正文 is
 the example, one line per pattern line, each followed by "-", then the
@@ -146,20 +147,71 @@ def example_units(origin, n):
     return units if len(units) == n else None
 
 
-def convert_form(form):
-    """One 词谱 form -> (pattern lines, example lines, rhyme tones per line)."""
+def sep_lines(form):
+    """Verse lines (lists of positions) and the spelled symbols, cut as the
+    form's ge_lyu_sep marks them."""
     g = form['ge_lyu_str']
     n = len(g)
     sizes = [len(re.sub(r'\s', '', c)) for c in form['ci_sep']]
-    assert len(sizes) == len(form['ge_lyu_sep']) and sum(sizes) == n, form['ci_sep']
+    if len(sizes) != len(form['ge_lyu_sep']) or sum(sizes) != n:
+        raise ValueError(f"ci_sep does not cover the form: {form['ci_sep']}")
     lines, start, spelled = [], 0, ''
     for sep, m in zip(form['ge_lyu_sep'], sizes):
         got, syms = parse_sep(sep, g[start:start + m], start)
         lines += got
         spelled += syms
         start += m
-    g = spelled
     assert sum(len(l) for l in lines) == n, form['ge_lyu_sep']
+    return lines, spelled
+
+
+def origin_lines(form):
+    """Verse lines cut at the example's punctuation (、 is a pause inside a
+    line), for the few forms whose ge_lyu_sep is cut short or carries
+    refrain words among the marks."""
+    n = len(form['ge_lyu_str'])
+    units = example_units(form['origin'], n)
+    if units is None:
+        raise ValueError(f"example does not have {n} characters: {form['origin']}")
+    lines, cur = [], []
+    for p, u in enumerate(units):
+        cur.append(p)
+        if re.search('[，。；？！：]', u[1:]):
+            lines.append(cur)
+            cur = []
+    if cur:
+        lines.append(cur)
+    return lines, form['ge_lyu_str']
+
+
+def free_tone(bare, tbare, g, p, line):
+    """平 or 仄 for a free position p of `line`: the example character's
+    tone, else the tone of its partner in the two-syllable foot (中仄, 中平)."""
+    t = tone_of(bare[p], tbare[p])
+    if t:
+        return t
+    k = line.index(p)
+    for q in ([line[k + 1]] if k + 1 < len(line) else []) + \
+             ([line[k - 1]] if k > 0 else []):
+        if g[q] in '平仄':
+            return g[q]
+    return '平'
+
+
+def convert_form(form):
+    """One 词谱 form -> (pattern lines, example lines, rhyme tones per line)."""
+    n = len(form['ge_lyu_str'])
+    try:
+        lines, g = sep_lines(form)
+    except ValueError as e:
+        print(f'note: {e}; lines cut at the example\'s punctuation', file=sys.stderr)
+        lines, g = origin_lines(form)
+        covered = sum(len(re.sub(r'\s', '', c)) for c in form['ci_sep'])
+        # Where the marks stop short, the rhyme positions stop with them;
+        # a ci ends on a rhyme.
+        extra_rhyme = {n - 1} if covered < n else set()
+    else:
+        extra_rhyme = set()
     units = example_units(form['origin'], n)
     trad = example_units(form.get('origin_trad', ''), n)
     if units is None:
@@ -168,25 +220,12 @@ def convert_form(form):
         units = list(plain)
     bare = [u[0] for u in units]
     tbare = [u[0] for u in trad] if trad else bare
-    rhyme = set(form['rhyme_pos'])
-
-    def free_tone(p, line):
-        t = tone_of(bare[p], tbare[p])
-        if t:
-            return t
-        # Unknown or both readings: a free position goes with its partner
-        # in the two-syllable foot, as in 中仄 or 中平.
-        k = line.index(p)
-        for q in ([line[k + 1]] if k + 1 < len(line) else []) + \
-                 ([line[k - 1]] if k > 0 else []):
-            if g[q] in '平仄':
-                return g[q]
-        return '平'
+    rhyme = set(form['rhyme_pos']) | extra_rhyme
 
     def rhyme_tone(p, line):
         if g[p] in '平仄':
             return g[p]
-        return free_tone(p, line)
+        return free_tone(bare, tbare, g, p, line)
 
     pattern, example, tones = [], [], []
     for line in lines:
@@ -194,7 +233,7 @@ def convert_form(form):
         for p in line:
             s = g[p]
             syms.append('○' if s == '平' else '●' if s == '仄' else
-                        '◎' if free_tone(p, line) == '平' else '⊙')
+                        '◎' if free_tone(bare, tbare, g, p, line) == '平' else '⊙')
         last = line[-1]
         rt = None
         if last in rhyme:
@@ -315,8 +354,7 @@ def main():
             notes.append('据龙榆生《唐宋词格律》')
             if author:
                 notes.append('例词：' + author)
-            title = name if k == 0 else f'{name}·格{cn_number(k + 1)}'
-            rows.append(row(title, pattern, example, notes))
+            rows.append(row(form_title(name, k), pattern, example, notes))
             n_long += 1
 
     # The other tunes of the 钦定词谱, the most used first.
@@ -337,13 +375,56 @@ def main():
             notes.append('例词：' + author)
         rows.append(row(e['names'][0], pattern, example, notes))
 
-    titles = collections.Counter(r[0] for r in rows)
-    assert all(c == 1 for c in titles.values()), [t for t, c in titles.items() if c > 1]
+    check_titles(rows)
     write_tsv('常用词谱.tsv', ['篇名', '格律', '正文'], rows)
-    # No pattern source for 白香词谱 is at hand: the table stays empty.
-    write_tsv('白香词谱.tsv', ['篇名', '格律', '正文'], [])
     print(f'常用词谱 {len(rows)} rows: 16 regulated, {n_long} 唐宋词格律 forms, '
           f'{len(rest)} 钦定词谱 tunes', file=sys.stderr)
+
+    qinding = qinding_rows(index)
+    write_tsv('钦定词谱.tsv', ['篇名', '格律', '正文'], qinding)
+    print(f'钦定词谱 {len(qinding)} rows of {len(index)} tunes', file=sys.stderr)
+
+
+def check_titles(rows):
+    titles = collections.Counter(r[0] for r in rows)
+    assert all(c == 1 for c in titles.values()), [t for t, c in titles.items() if c > 1]
+
+
+def form_title(name, k):
+    """名 for the first form of a tune, 名·格二, 名·格三 … for the others."""
+    return name if k == 0 else f'{name}·格{cn_number(k + 1)}'
+
+
+def mended(form):
+    """The form with the source's one stray letter set right: the
+    bopomofo ㄠ written for 幺 (六幺, 惜秋华 格二)."""
+    fix = {k: form[k].replace('ㄠ', '幺') for k in ('origin', 'origin_trad') if k in form}
+    fix['ci_sep'] = [c.replace('ㄠ', '幺') for c in form['ci_sep']]
+    return {**form, **fix}
+
+
+def qinding_rows(index):
+    """Every form of every tune of the 钦定词谱, in the order of the index.
+    The tune's other names stay in 正文 so that a search finds them."""
+    rows = []
+    for e in index:
+        name = e['names'][0]
+        forms = load_json(CIPU, 'ci_list', f"cipai_{e['idx']}.json")
+        texts = read_txt(os.path.join(CIPU, 'ci_origin', f"cipai_{e['idx']}.txt"))
+        assert len(forms) == len(texts), name
+        for k, (form, (labels, desc, author)) in enumerate(zip(forms, texts)):
+            pattern, example, tones = convert_form(mended(form))
+            notes = [desc or f"{cn_number(len(form['ge_lyu_str']))}字，"
+                             f"{cn_number(len(pattern))}句{rhyme_summary(tones)}"]
+            notes += [l for l in labels if not re.match(r'^格[一二三四五六七八九十]+$', l)]
+            if len(e['names']) > 1:
+                notes.append('又名：' + '、'.join(e['names'][1:]))
+            notes.append('据《钦定词谱》')
+            if author:
+                notes.append('例词：' + author)
+            rows.append(row(form_title(name, k), pattern, example, notes))
+    check_titles(rows)
+    return rows
 
 
 if __name__ == '__main__':
