@@ -1,32 +1,107 @@
-// Quillora: opens the database beside the program and shows the composing window.
+// Quillora: finds the writer's database, opens it and shows the composing window.
 #include "Windows.h"
 
+#include "QuilloraVersion.h"
 #include "compose/Form1.h"
+#include "shell/AppIcon.h"
 #include "shell/LetterKeyboard.h"
 #include "shell/Navigator.h"
 #include "store/CharacterStore.h"
+#include "store/DatabaseLocation.h"
+#include "works/WorksTransfer.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QMessageBox>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+void printOut(const QString& text)
+{
+    std::fputs(text.toUtf8().constData(), stdout);
+}
+
+// Scripted runs (the start-up tests, --import) read the message instead of a dialog.
+int failStart(const QString& message, bool interactive)
+{
+    if (interactive && !qEnvironmentVariableIsSet("QUILLORA_NONINTERACTIVE"))
+        QMessageBox::critical(nullptr, QStringLiteral("Quillora"), message);
+    else
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+    return 1;
+}
+
+// The options that answer on the terminal need no display.
+bool wantsWindows(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        for (const char* option : {"--version", "-version", "--help", "-help", "-h", "--help-all", "--import", "-import"}) {
+            if (std::strcmp(argv[i], option) == 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quillora"));
+    const bool windows = wantsWindows(argc, argv);
+    std::unique_ptr<QCoreApplication> app =
+        windows ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Quillora"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUILLORA_VERSION));
 
-    quillora::store::CharacterStore store(quillora::store::defaultDatabasePath(),
-                                          quillora::store::databasePassword());
-    if (!store.connect()) {
-        // Scripted runs (the start-up tests) read the message instead of a dialog.
-        if (qEnvironmentVariableIsSet("QUILLORA_NONINTERACTIVE"))
-            std::fprintf(stderr, "%s\n", qPrintable(store.lastError()));
-        else
-            QMessageBox::critical(nullptr, QStringLiteral("Quillora"), store.lastError());
-        return 1;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("A writing aid for classical Chinese poetry: write a poem, pick a tune, and judge it."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version(QStringLiteral("version"),
+                                     QStringLiteral("Print the version and the database in use."));
+    const QCommandLineOption db(QStringLiteral("db"), QStringLiteral("Use the database FILE."), QStringLiteral("FILE"));
+    const QCommandLineOption import(QStringLiteral("import"),
+                                    QStringLiteral("Add the works of a .sj backup FILE to the database, then quit."),
+                                    QStringLiteral("FILE"));
+    parser.addOptions({version, db, import});
+    if (!parser.parse(QCoreApplication::arguments())) {
+        std::fprintf(stderr, "quillora: %s\nTry 'quillora --help'.\n", qPrintable(parser.errorText()));
+        return 2;
+    }
+    if (parser.isSet(help)) {
+        printOut(parser.helpText());
+        return 0;
     }
 
+    const auto places = quillora::store::databasePlacesForThisRun(parser.value(db));
+    const quillora::store::DatabaseChoice choice = quillora::store::chooseDatabase(places);
+    if (parser.isSet(version)) {
+        printOut(QStringLiteral("quillora %1\ndatabase: %2%3\n")
+                     .arg(QStringLiteral(QUILLORA_VERSION), choice.file,
+                          choice.writerCopy ? QStringLiteral(" (the writer's copy, made from %1)").arg(choice.seed)
+                                            : QString()));
+        return 0;
+    }
+
+    const QString password = quillora::store::databasePassword();
+    QString error;
+    if (!quillora::store::prepareWriterCopy(choice, password, &error))
+        return failStart(error, windows);
+    quillora::store::CharacterStore store(choice.file, password);
+    if (!store.connect())
+        return failStart(store.lastError(), windows);
+
+    if (parser.isSet(import)) {
+        const auto result = quillora::works::importWorks(store, parser.value(import));
+        printOut(quillora::works::importMessage(result) + u'\n');
+        return result.status == quillora::works::ImportResult::Status::Done ? 0 : 1;
+    }
+
+    QApplication::setWindowIcon(quillora::shell::applicationIcon());
     // AuthorSearchMode and WorkSearchMode: the library's, switched off by either letter keyboard.
     quillora::shell::LibrarySearchModes searchModes;
     quillora::shell::Navigator navigator;
@@ -34,5 +109,5 @@ int main(int argc, char* argv[])
 
     quillora::compose::Form1 form1(store, navigator);
     form1.show();
-    return app.exec();
+    return app->exec();
 }

@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev libsqlcipher-dev sqlcipher
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth
+  dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()

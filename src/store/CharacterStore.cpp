@@ -166,6 +166,64 @@ bool CharacterStore::createSchema()
     return true;
 }
 
+bool CharacterStore::addMissingTablesFrom(const QString& seedFile, const QString& seedPassword,
+                                          QStringList* added)
+{
+    Close();
+    if (!isConnected())
+        return fail(QStringLiteral("no database connection"));
+    // One number from a statement with no parameters; -1 when it fails.
+    const auto scalar = [this](const QString& sql) -> qint64 {
+        sqlite3_stmt* raw = nullptr;
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v2(handle(), utf8.constData(), static_cast<int>(utf8.size()), &raw, nullptr) !=
+            SQLITE_OK)
+            return -1;
+        Statement stmt(raw);
+        return sqlite3_step(stmt.get()) == SQLITE_ROW ? sqlite3_column_int64(stmt.get(), 0) : -1;
+    };
+    if (!exec(QStringLiteral("ATTACH DATABASE ? AS seed KEY ?"), {seedFile, seedPassword}))
+        return false;
+    // The attached file is only read once the key is tried.
+    if (scalar(QStringLiteral("SELECT count(*) FROM seed.sqlite_master")) < 0) {
+        const QString why = QString::fromUtf8(sqlite3_errmsg(handle()));
+        exec(QStringLiteral("DETACH DATABASE seed"));
+        return fail(why + QStringLiteral(": ") + seedFile);
+    }
+    QStringList filled;
+    bool ok = true;
+    {
+        Transaction transaction(*this);
+        ok = createSchema();
+        for (const char* name : kSchemaTables) {
+            if (!ok)
+                break;
+            const QString table = QString::fromUtf8(name);
+            if (table == QStringLiteral("作品"))
+                continue;
+            // Names come from the fixed schema list, never from data.
+            const QString q = quoted(table);
+            if (scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM main.%1)").arg(q)) != 0)
+                continue;
+            if (scalar(QStringLiteral("SELECT count(*) FROM seed.sqlite_master WHERE type = 'table' AND name = '%1'")
+                           .arg(table)) != 1 ||
+                scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM seed.%1)").arg(q)) != 1)
+                continue;
+            ok = exec(QStringLiteral("INSERT INTO main.%1 SELECT * FROM seed.%1").arg(q));
+            if (ok)
+                filled << table;
+        }
+        ok = ok && transaction.commit();
+    }
+    const QString why = lastError_;
+    exec(QStringLiteral("DETACH DATABASE seed"));
+    if (!ok)
+        return fail(why);
+    if (added)
+        *added = filled;
+    return true;
+}
+
 bool CharacterStore::exec(const QString& sql, const QVariantList& values)
 {
     if (!isConnected())

@@ -78,8 +78,15 @@ public:
     // Raw handle for code that needs the engine directly (the database builder).
     sqlite3* handle() const;
 
-    // Creates the nine tables where they do not exist.
+    // Creates the tables of the schema where they do not exist.
     bool createSchema();
+
+    // Brings this database up to date from a newer one (an installed seed):
+    // every reference table it lacks, or holds empty, is filled from the seed.
+    // A table with rows and the writer's works (作品) are never touched. All or
+    // nothing; the names of the tables filled go to *added.
+    bool addMissingTablesFrom(const QString& seedFile, const QString& seedPassword,
+                              QStringList* added = nullptr);
 
     // Rolls back in its destructor unless committed.
     class Transaction {

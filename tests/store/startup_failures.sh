@@ -4,6 +4,8 @@
 set -u
 program=$1
 work=$(mktemp -d)
+# A writer's own copy elsewhere on this machine must not stand in for the missing one.
+export XDG_DATA_HOME="$work/xdg"
 trap 'rm -rf "$work"' EXIT
 cp "$program" "$work/quillora"
 export QUILLORA_NONINTERACTIVE=1

@@ -1,5 +1,7 @@
 #include "CheckTool.h"
 
+#include "QuilloraVersion.h"
+
 #include "analysis/Metre.h"
 #include "analysis/RhymeBook.h"
 #include "store/CharacterStore.h"
@@ -193,7 +195,8 @@ std::optional<Options> parseArguments(const QStringList& arguments, QString* err
     const QCommandLineOption json(QStringLiteral("json"));
     const QCommandLineOption batch(QStringLiteral("batch"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    parser.addOptions({db, book, tune, title, json, batch, help});
+    const QCommandLineOption version(QStringLiteral("version"));
+    parser.addOptions({db, book, tune, title, json, batch, help, version});
     parser.addPositionalArgument(QStringLiteral("FILE"), QString());
     if (!parser.parse(QStringList{QStringLiteral("quillora-check")} + arguments)) {
         *error = parser.errorText();
@@ -201,6 +204,7 @@ std::optional<Options> parseArguments(const QStringList& arguments, QString* err
     }
     Options options;
     options.help = parser.isSet(help);
+    options.version = parser.isSet(version);
     options.json = parser.isSet(json);
     options.batch = parser.isSet(batch);
     for (const auto* option : {&db, &book, &tune, &title}) {
@@ -249,7 +253,10 @@ QString helpText()
         "                        Positions are judged against the pattern only when\n"
         "                        both a title and a tune are given; with a tune alone\n"
         "                        only the rhyme is judged\n"
-        "  --db FILE             the database (default: lyrkabm.dll beside this tool)\n"
+        "  --db FILE             the database (default: lyrkabm.dll beside this tool,\n"
+        "                        else the writer's copy in ~/.local/share/quillora,\n"
+        "                        else the installed one)\n"
+        "  --version             the version of this tool\n"
         "  --json                print one JSON object with the result boxes Text6,\n"
         "                        Text8, Text12, Text13, Label2, Label3, Label4 (CR LF\n"
         "                        line breaks kept) and Frame4 (whether the message\n"
@@ -447,6 +454,10 @@ int run(const QStringList& arguments, QIODevice& in, QIODevice& out, QIODevice& 
     const Options& options = *parsed;
     if (options.help) {
         write(out, helpText());
+        return kOk;
+    }
+    if (options.version) {
+        write(out, QStringLiteral("quillora-check " QUILLORA_VERSION "\n"));
         return kOk;
     }
     if (!analysis::rhymeBookFromName(options.book)) {

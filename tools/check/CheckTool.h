@@ -29,6 +29,7 @@ struct Options {
     bool json = false;
     bool batch = false;
     bool help = false;
+    bool version = false;
     QString file;                  // empty or "-": standard input
 };
 

@@ -2,7 +2,7 @@
 // window's "判断" does.
 #include "CheckTool.h"
 
-#include "store/CharacterStore.h"
+#include "store/DatabaseLocation.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -14,6 +14,8 @@ int main(int argc, char* argv[])
     in.open(stdin, QIODevice::ReadOnly);
     out.open(stdout, QIODevice::WriteOnly);
     err.open(stderr, QIODevice::WriteOnly);
+    // Reading only: the writer's copy when there is one, else the seed itself.
+    const auto places = quillora::store::databasePlacesForThisRun(QString());
     return quillora::tools::check::run(app.arguments().mid(1), in, out, err,
-                                       quillora::store::defaultDatabasePath());
+                                       quillora::store::chooseDatabaseToRead(places).file);
 }
