@@ -125,6 +125,41 @@ bool loadTable(store::CharacterStore& db, const QString& table, const QString& p
     return true;
 }
 
+// Whether the table file holds at least one row below its header.
+bool hasRows(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QTextStream in(&file);
+    in.setEncoding(QStringConverter::Utf8);
+    in.readLine();
+    while (!in.atEnd())
+        if (!in.readLine().isEmpty())
+            return true;
+    return false;
+}
+
+// -1 where the table does not exist.
+qint64 rowCount(store::CharacterStore& db, const QString& table)
+{
+    sqlite3_stmt* raw = nullptr;
+    const QByteArray exists = QByteArrayLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?");
+    if (sqlite3_prepare_v2(db.handle(), exists.constData(), -1, &raw, nullptr) != SQLITE_OK)
+        return -1;
+    std::unique_ptr<sqlite3_stmt, StatementDeleter> stmt(raw);
+    const QByteArray name = table.toUtf8();
+    sqlite3_bind_text(stmt.get(), 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(stmt.get()) != SQLITE_ROW || sqlite3_column_int64(stmt.get(), 0) == 0)
+        return -1;
+    const QByteArray count = QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table).toUtf8();
+    raw = nullptr;
+    if (sqlite3_prepare_v2(db.handle(), count.constData(), -1, &raw, nullptr) != SQLITE_OK)
+        return -1;
+    stmt.reset(raw);
+    return sqlite3_step(stmt.get()) == SQLITE_ROW ? sqlite3_column_int64(stmt.get(), 0) : -1;
+}
+
 }  // namespace
 
 QStringList splitTsvLine(const QString& line)
@@ -167,6 +202,57 @@ bool buildDatabase(const QString& dataDir, const QString& outFile, const QString
         QFile::remove(partial);
         return false;
     }
+    return true;
+}
+
+bool upgradeDatabase(const QString& dataDir, const QString& file, const QString& password, QStringList* added,
+                     QString* error)
+{
+    added->clear();
+    if (!QFileInfo::exists(file)) {
+        *error = file + QStringLiteral(" does not exist");
+        return false;
+    }
+    store::CharacterStore db(file, password);
+    if (!db.connect()) {
+        *error = db.lastError();
+        return false;
+    }
+    store::CharacterStore::Transaction transaction(db);
+    if (!transaction.active()) {
+        *error = db.lastError();
+        return false;
+    }
+    // Row counts before any change: -1 for a table the file lacks.
+    QList<qint64> before;
+    for (const char* name : store::kSchemaTables)
+        before << rowCount(db, QString::fromUtf8(name));
+    // Creates only the tables that are missing; existing ones keep their definition.
+    if (!db.createSchema()) {
+        *error = db.lastError();
+        return false;
+    }
+    QStringList report;
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const QString table = QString::fromUtf8(store::kSchemaTables[i]);
+        // The writer's works are never filled from data files, and a table with
+        // rows is never changed.
+        if (table == QStringLiteral("作品") || before[i] > 0)
+            continue;
+        const QString path = QDir(dataDir).filePath(table + QStringLiteral(".tsv"));
+        const bool fill = hasRows(path);
+        if (fill && !loadTable(db, table, path, error))
+            return false;
+        if (before[i] < 0 || fill)
+            report << QStringLiteral("%1 (%2, %3 rows)")
+                          .arg(table, before[i] < 0 ? QStringLiteral("new table") : QStringLiteral("was empty"))
+                          .arg(rowCount(db, table));
+    }
+    if (!transaction.commit()) {
+        *error = db.lastError();
+        return false;
+    }
+    *added = report;
     return true;
 }
 
