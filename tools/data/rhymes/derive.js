@@ -6,9 +6,10 @@ const fs = require('fs');
 const path = require('path');
 const TshetUinh = require('tshet-uinh');
 const L = require('./lib');
+const A = require('./audit');
 
-const REPO = path.resolve(__dirname, '../../..');
-const SHARED = process.env.QUILLORA_SHARED_DATA || path.resolve(REPO, '../shared/data');
+const REPO = L.REPO;
+const SHARED = L.sharedDir();
 const DATA = path.join(REPO, 'data');
 const POETRY = path.join(path.dirname(require.resolve('chinese-poetry/package.json')), 'dist');
 
@@ -105,16 +106,20 @@ function traditionalForms(c) {
 // ---------------------------------------------------------------- helpers
 
 // Stamps the tone code on every row of a character: "2" when its rows mix
-// level and oblique.
-function stampToneCodes(rows, isLevel) {
+// level and oblique. isLevel(row) may be null (the row tells nothing); a
+// character none of whose rows tells is judged by fallback(row).
+function stampToneCodes(rows, isLevel, fallback = isLevel) {
   const seen = new Map();
   for (const r of rows) {
-    const s = seen.get(r.c) || { level: false, oblique: false };
-    if (isLevel(r)) s.level = true; else s.oblique = true;
+    const s = seen.get(r.c) || { level: false, oblique: false, fallback: { level: false, oblique: false } };
+    const level = isLevel(r);
+    if (level === true) s.level = true; else if (level === false) s.oblique = true;
+    if (fallback(r)) s.fallback.level = true; else s.fallback.oblique = true;
     seen.set(r.c, s);
   }
   for (const r of rows) {
-    const s = seen.get(r.c);
+    let s = seen.get(r.c);
+    if (!s.level && !s.oblique) s = s.fallback;
     r.tone = s.level && s.oblique ? '2' : s.level ? '0' : '1';
   }
 }
@@ -179,8 +184,8 @@ function guangyunGroups(c) {
 }
 
 // Source rows known to be wrong, as "character\0group".
-const corrections = new Set(fs.readFileSync(path.join(__dirname, 'corrections.tsv'), 'utf8').split('\n')
-  .filter((l) => l && !l.startsWith('#')).slice(1).map((l) => l.split('\t')).map(([c, g]) => `${c}\0${g}`));
+const corrections = A.readExemptions(path.join(__dirname, 'corrections.tsv'));
+const exemptions = corrections;
 
 function buildPingshui() {
   const rows = [];
@@ -216,7 +221,6 @@ function buildPingshui() {
   for (const r of rows) r.pinyin = numberedReadings(r.c).join(' ');
 
   const isLevel = (r) => L.isLevelGroup(r.g);
-  stampToneCodes(rows, isLevel);
   // A form's own 廣韻 readings, with those of its variants (爲 beside 為) but
   // not of the simplified characters it stands for (台 beside 臺).
   const ownGroups = (t) => {
@@ -225,28 +229,74 @@ function buildPingshui() {
     return new Set(forms.flatMap((f) => (guangyun.get(f) || []).map(pingshuiGroupOfEntry)));
   };
   const trad = traditionalRows(rows, (r) => r.g, ownGroups);
+
+  // The audit's rules, applied: each character gains the 廣韻 readings it
+  // lacks (a reading of the other tone class only where 全唐诗 rhymes it so),
+  // and each head its own group.
+  const allChars = uniq([...rows, ...trad].map((r) => r.c));
+  const s2tAll = L.openccChars(allChars, 's2t.json');
+  const t2sAll = L.openccChars(allChars, 't2s.json');
+  const single = (m) => (c) => { const v = m.get(c); return v && [...v].length === 1 ? v : null; };
+  const asAuditRows = (list) => list.map((r) => ({ 汉字: r.c, 韵调: String(r.g) }));
+  const rhymeCounts = () => {
+    const groups = groupsByChar([...rows, ...trad]);
+    return L.tangRhymeCounts(POETRY, (c) => (groups.get(c) || []).filter(L.isLevelGroup), single(t2sAll));
+  };
+  const required = A.guangyunGroupsFinder(guangyun, single(s2tAll));
+  const tradChars = new Set(trad.map((r) => r.c));
+  const added = [];
+  // Added readings let more poems show their rhyme group: repeat until the
+  // counts attest nothing new.
+  for (let counts = rhymeCounts().counts, round = 0; round < 5; round++, counts = rhymeCounts().counts) {
+    const attested = (c, g) => ((counts.get(c) || new Map()).get(g) || 0) >= 2;
+    const lacking = [
+      ...A.readingFaults(asAuditRows([...rows, ...trad]), required, exemptions, attested),
+      ...A.headFaults(asAuditRows([...rows, ...trad]), A.pingshuiHeads(pingshuiJson)),
+    ];
+    if (!lacking.length) break;
+    for (const { c, g } of lacking) {
+      const list = tradChars.has(c) ? trad : rows;
+      if (list.some((r) => r.c === c && r.g === g)) continue;
+      const row = { ...list.find((r) => r.c === c), c, g, source: false, readingAdded: true };
+      added.push(row);
+      list.push(row);
+    }
+  }
+  stampToneCodes(rows, isLevel);
   stampToneCodes(trad, isLevel);
 
+  const counts = rhymeCounts().counts;
   const fit = finalFit(rows);
   const primaries = new Map();
+  // A reading added from the 廣韻 is primary only where 全唐诗 rhymes it clearly.
+  const addedKeys = new Set(added.map((r) => `${r.c}\0${r.g}`));
+  const original = (c, gs) => {
+    const kept = gs.filter((g) => !addedKeys.has(`${c}\0${g}`));
+    return kept.length ? kept : gs;
+  };
+  const primaryBy = (c, gs, readingOf) =>
+    L.clearRhymeGroup(counts.get(c), gs) ?? primaryGroup(c, original(c, gs), fit, readingOf);
   const simplifiedOrdered = primaryLast(rows, (c, gs) => {
-    const g = primaryGroup(c, gs, fit);
+    const g = primaryBy(c, gs);
     primaries.set(c, g);
     return g;
   });
   // A traditional form follows the primary reading of its simplified character
-  // where it has that group.
+  // where it has that group, unless it rhymes clearly elsewhere itself.
   const fromOf = groupsByChar(trad.map((r) => ({ c: r.c, g: r.from })));
   const tradOrdered = primaryLast(trad, (t, gs) => {
-    if (primaryOverrides.has(t)) return primaryGroup(t, gs, fit);
+    const clear = L.clearRhymeGroup(counts.get(t), gs);
+    if (clear !== null) return clear;
+    if (primaryOverrides.has(t)) return primaryGroup(t, original(t, gs), fit);
     const inherited = (fromOf.get(t) || []).map((f) => primaries.get(f)).find((g) => gs.includes(g));
-    return inherited ?? primaryGroup(t, gs, fit, fromOf.get(t)[0]);
+    return inherited ?? primaryGroup(t, original(t, gs), fit, fromOf.get(t)[0]);
   });
   const key = (r) => `${r.c}\t${r.g}\t${r.from || ''}`;
   const before = [...rows, ...trad].map(key).sort().join('\n');
   if ([...simplifiedOrdered.rows, ...tradOrdered.rows].map(key).sort().join('\n') !== before)
     throw new Error('平水韵: reordering lost or repeated a row');
   return { rows: [...simplifiedOrdered.rows, ...tradOrdered.rows], sourceRowCount, supplementCount: supplements.length,
+    readingsAdded: added.length, counts,
     traditionalCount: trad.length, missing, checkTable, groupOrdered: [...rows, ...trad],
     primaryChanged: [...simplifiedOrdered.changed, ...tradOrdered.changed],
     hoistedCount: simplifiedOrdered.hoisted + tradOrdered.hoisted };
@@ -361,21 +411,27 @@ function buildXinyun() {
     }
   }
   const sourceRowCount = rows.length;
-  // The readings that belong to a row's group and tone class, where one can tell.
+  // The readings that belong to a row's group and tone class. A source row
+  // that none of the character's readings fits (身 in 唐, 城 among the oblique
+  // of 庚) is a fault of the file and is left out; a character left without
+  // rows is filled from its readings like one the file lacks.
+  const dropped = [];
   for (const r of rows) {
+    // A neutral-tone reading (们 men) fits a row of either tone class.
     const fits = (marked) => syllables(marked)
-      .filter((s) => L.xinyunGroup(s) === r.g && L.toneClass(s.tone) === r.cls);
+      .filter((s) => L.xinyunGroup(s) === r.g && (L.toneClass(s.tone) === r.cls || s.tone === 5));
     let picked = fits(U.readings(r.c));
     if (!picked.length) picked = fits(U.allReadings(r.c));
-    r.pinyin = picked.length ? uniq(picked.map((s) => s.plain + s.tone)).join(' ')
-      : numberedReadings(r.c).join(' ');
+    if (!picked.length) dropped.push(r);
+    r.pinyin = uniq(picked.map((s) => s.plain + s.tone)).join(' ');
   }
+  rows.splice(0, rows.length, ...rows.filter((r) => r.pinyin));
 
   const fromSource = new Set(rows.map((r) => r.c));
   const order = new Map(cover.map((c, i) => [c, i]));
   const supplements = [];
   const missing = [];
-  for (const c of cover) {
+  for (const c of uniq([...cover, ...dropped.map((r) => r.c)])) {
     if (fromSource.has(c)) continue;
     let marked = U.readings(c);
     if (!marked.length) marked = traditionalForms(c).flatMap((t) => U.readings(t));
@@ -390,14 +446,19 @@ function buildXinyun() {
     if (!byKey.size) missing.push(c);
     for (const r of byKey.values()) supplements.push({ ...r, pinyin: uniq(r.readings).join(' ') });
   }
-  supplements.sort((a, b) => a.g - b.g || a.cls - b.cls || order.get(a.c) - order.get(b.c));
+  supplements.sort((a, b) => a.g - b.g || a.cls - b.cls || (order.get(a.c) ?? 1e9) - (order.get(b.c) ?? 1e9));
   rows.push(...supplements);
 
-  const isLevel = (r) => r.cls === 0;
-  stampToneCodes(rows, isLevel);
+  // The code follows the tones of the readings; neutral ones tell nothing.
+  const isLevel = (r) => {
+    const classes = r.pinyin.split(' ').map((p) => L.toneClass(Number(p.slice(-1)))).filter((x) => x !== null);
+    return classes.length ? classes.includes(0) : null;
+  };
+  const byList = (r) => r.cls === 0;
+  stampToneCodes(rows, isLevel, byList);
   const ownKeys = (t) => new Set(syllables(U.readings(t)).map((s) => `${L.xinyunGroup(s)}:${L.toneClass(s.tone)}`));
   const trad = traditionalRows(rows, xinyunKey, ownKeys);
-  stampToneCodes(trad, isLevel);
+  stampToneCodes(trad, isLevel, byList);
   // A 平 and a 仄 row of one group that end with the same pinyin say nothing apart.
   const shown = new Set();
   const distinct = [...rows, ...trad].filter((r) => {
@@ -405,7 +466,7 @@ function buildXinyun() {
     return !shown.has(key) && shown.add(key);
   });
   return { rows: distinct, sourceRowCount, supplementCount: supplements.length,
-    traditionalCount: trad.length, missing };
+    traditionalCount: trad.length, missing, droppedCount: dropped.length };
 }
 
 // ---------------------------------------------------------------- 字典
