@@ -7,6 +7,7 @@ const path = require('path');
 const TshetUinh = require('tshet-uinh');
 const L = require('./lib');
 const A = require('./audit');
+const C = require('./cilin');
 
 const REPO = L.REPO;
 const SHARED = L.sharedDir();
@@ -469,6 +470,72 @@ function buildXinyun() {
     traditionalCount: trad.length, missing, droppedCount: dropped.length };
 }
 
+// ---------------------------------------------------------------- 词林正韵
+
+function buildCilinBook(pingshuiRows) {
+  const names = L.openccChars([...'東冬江支微魚虞齊佳灰真文元寒刪先蕭餚豪歌麻陽庚青蒸尤侵覃鹽咸'], 't2s.json');
+  const levelGroupOfName = (name) => {
+    const s = names.get(name) || name;
+    const g = L.PINGSHUI_NAMES.indexOf(L.PINGSHUI_ALIASES[s] || s) + 1;
+    if (g < 1 || g > 31) throw new Error(`词林正韵: level group ${name}`);
+    return g;
+  };
+  // Where a character is in two 部, the one its customary reading rhymes in
+  // comes last: 佳 jiā 第十部 (麻), 涯 yá too; 崖 yái 第五部.
+  const byXinyun = { 1: 10, 4: 5, 5: 3, 12: 3, 9: 6, 8: 7 };
+  const preferredPart = (c, parts) => {
+    const syl = customarySyllable(c);
+    const bu = syl && byXinyun[L.xinyunGroup(syl)];
+    return parts.includes(bu) ? bu : parts[parts.length - 1];
+  };
+  return C.buildCilin({ shared: SHARED, rows: pingshuiRows, formsOf: traditionalForms, levelGroupOfName, preferredPart });
+}
+
+// ---------------------------------------------------------------- 中华通韵
+
+// From the readings of the (audited) 中华新韵 rows, by final; the readings of
+// the character's last 中华新韵 row decide its last 部 (the customary one first).
+function buildTongyun(xinyunRows) {
+  const byChar = new Map();
+  for (const r of xinyunRows) {
+    if (!byChar.has(r.c)) byChar.set(r.c, []);
+    byChar.get(r.c).push(r);
+  }
+  const out = [], labels = [];
+  for (const [c, rs] of byChar) {
+    const parts = new Map(); // 部 → { readings, classes }
+    const order = [];
+    let toned = false;
+    const seen = { level: false, oblique: false }, fallback = { level: false, oblique: false };
+    rs.forEach((r, i) => {
+      let readings = r.pinyin.split(' ').filter(Boolean);
+      if (i === rs.length - 1) {
+        const customary = customarySyllable(c);
+        const first = customary && customary.plain + customary.tone;
+        readings = [...readings.filter((p) => p !== first), ...readings.filter((p) => p === first)];
+      }
+      for (const p of readings) {
+        const syl = { plain: p.slice(0, -1), tone: Number(p.slice(-1)), circumflex: false };
+        const g = L.tongyunGroup(syl);
+        if (!g) continue;
+        const cls = L.toneClass(syl.tone);
+        if (cls !== null) { toned = true; (cls === 0 ? (seen.level = true) : (seen.oblique = true)); }
+        (r.cls === 0 ? (fallback.level = true) : (fallback.oblique = true));
+        labels.push({ c, g, cls: cls ?? r.cls });
+        if (!parts.has(g)) parts.set(g, []);
+        if (!parts.get(g).includes(p)) parts.get(g).push(p);
+        const at = order.indexOf(g);
+        if (at >= 0) order.splice(at, 1);
+        order.push(g);
+      }
+    });
+    const s = toned ? seen : fallback;
+    const tone = s.level && s.oblique ? '2' : s.level ? '0' : '1';
+    for (const g of order) out.push({ c, g, tone, pinyin: parts.get(g).join(' '), traditional: rs[0].traditional });
+  }
+  return { rows: [...out.filter((r) => !r.traditional), ...out.filter((r) => r.traditional)], labels };
+}
+
 // ---------------------------------------------------------------- 字典
 
 const pingshuiLabel = (() => {
@@ -505,7 +572,10 @@ function guangyunLines(forms) {
   return lines;
 }
 
-function buildDictionary(pingshui, xinyun) {
+const cilinLabel = (bu) => `第${L.chineseOrdinal(bu)}部`;
+const tongyunLabel = (g) => L.chineseOrdinal(g) + L.TONGYUN_NAMES[g - 1];
+
+function buildDictionary(pingshui, xinyun, cilinLabels, tongyunLabels) {
   const byChar = (rows) => {
     const m = new Map();
     for (const r of rows) {
@@ -514,7 +584,7 @@ function buildDictionary(pingshui, xinyun) {
     }
     return m;
   };
-  const ps = byChar(pingshui), xy = byChar(xinyun);
+  const ps = byChar(pingshui), xy = byChar(xinyun), cl = byChar(cilinLabels), ty = byChar(tongyunLabels);
   const simplified = uniq([...cover, ...xinyun.filter((r) => !r.traditional).map((r) => r.c),
     ...pingshui.filter((r) => !r.traditional).map((r) => r.c)]).filter((c) => ps.has(c) || xy.has(c));
   const traditional = uniq([...xinyun, ...pingshui].filter((r) => r.traditional).map((r) => r.c));
@@ -530,6 +600,13 @@ function buildDictionary(pingshui, xinyun) {
     const psRows = ps.get(c) || [];
     lines.push('平水韵：' + (psRows.length
       ? uniq(psRows.map((r) => pingshuiLabel(r.g) + (L.isLevelGroup(r.g) ? '平' : '仄'))).join('、') : '未收'));
+    // 词林正韵 and 中华通韵 in 部 order.
+    const clRows = [...(cl.get(c) || [])].sort((a, b) => a.bu - b.bu || b.level - a.level);
+    lines.push('词林正韵：' + (clRows.length
+      ? uniq(clRows.map((r) => cilinLabel(r.bu) + (r.bu >= 15 ? '入' : r.level ? '平' : '仄'))).join('、') : '未收'));
+    const tyRows = [...(ty.get(c) || [])].sort((a, b) => a.g - b.g || a.cls - b.cls);
+    lines.push('中华通韵：' + (tyRows.length
+      ? uniq(tyRows.map((r) => tongyunLabel(r.g) + (r.cls === 0 ? '平' : '仄'))).join('、') : '未收'));
     const isTrad = !simplifiedSet.has(c);
     let forms = isTrad ? [c] : [c, ...traditionalForms(c)];
     if (isTrad && !guangyun.has(c)) forms = [c, ...uniq([...xyRows, ...psRows].map((r) => r.from || ''))];
@@ -550,21 +627,30 @@ const pingshui = buildPingshui();
 log('平水韵 groups of the source file:');
 for (const line of pingshui.checkTable) log('  ' + line);
 const xinyun = buildXinyun();
+const cilin = buildCilinBook(pingshui.rows);
+const tongyun = buildTongyun(xinyun.rows);
 // The dictionary card names the 平水韵 groups in group order.
-const dictionary = buildDictionary(pingshui.groupOrdered, xinyun.rows);
+const dictionary = buildDictionary(pingshui.groupOrdered, xinyun.rows, cilin.labels, tongyun.labels);
 
 L.writeTsv(path.join(DATA, '平水韵.tsv'), ['汉字', '韵调', '平仄', '拼音'],
   pingshui.rows.map((r) => [r.c, String(r.g), r.tone, r.pinyin]));
 L.writeTsv(path.join(DATA, '中华新韵.tsv'), ['汉字', '韵调', '平仄', '拼音'],
   xinyun.rows.map((r) => [r.c, String(r.g), r.tone, r.pinyin]));
+L.writeTsv(path.join(DATA, '词林正韵.tsv'), ['汉字', '韵调', '平仄', '拼音'],
+  cilin.rows.map((r) => [r.c, String(r.g), r.tone, r.pinyin]));
+L.writeTsv(path.join(DATA, '中华通韵.tsv'), ['汉字', '韵调', '平仄', '拼音'],
+  tongyun.rows.map((r) => [r.c, String(r.g), r.tone, r.pinyin]));
 L.writeTsv(path.join(DATA, '字典.tsv'), ['汉字', '拼音', '内容'], dictionary);
 
 const summary = {
   平水韵: { rows: pingshui.rows.length, source: pingshui.sourceRowCount, supplements: pingshui.supplementCount,
     traditional: pingshui.traditionalCount, primaryMovedLast: pingshui.primaryChanged.length, rowsMovedFront: pingshui.hoistedCount,
-    uncovered: pingshui.missing.join('') },
-  中华新韵: { rows: xinyun.rows.length, source: xinyun.sourceRowCount, supplements: xinyun.supplementCount,
-    traditional: xinyun.traditionalCount, uncovered: xinyun.missing.join('') },
+    readingsAdded: pingshui.readingsAdded, uncovered: pingshui.missing.join('') },
+  中华新韵: { rows: xinyun.rows.length, source: xinyun.sourceRowCount, sourceRowsLeftOut: xinyun.droppedCount,
+    supplements: xinyun.supplementCount, traditional: xinyun.traditionalCount, uncovered: xinyun.missing.join('') },
+  词林正韵: { rows: cilin.rows.length, characters: new Set(cilin.rows.map((r) => r.c)).size,
+    splitRowsBy: cilin.stats },
+  中华通韵: { rows: tongyun.rows.length, characters: new Set(tongyun.rows.map((r) => r.c)).size },
   字典: { rows: dictionary.length },
   library: { simplified: librarySimplified.length, traditional: libraryTraditional.length, withOwnLibrary: lib.hasOwn },
 };
