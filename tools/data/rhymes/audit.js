@@ -155,8 +155,12 @@ function auditData(dataDir, log = () => {}) {
   const attested = (c, g) => ((counts.get(c) || new Map()).get(g) || 0) >= 2;
   const pingshuiJson = JSON.parse(fs.readFileSync(path.join(L.sharedDir(), 'rhymebooks/Pingshui_Rhyme.json'), 'utf8'));
 
+  const exempt = readExemptions(path.join(__dirname, 'corrections.tsv'));
+  const unrhymed = readingFaults(pingshui, required, exempt, () => true).length
+    - readingFaults(pingshui, required, exempt, attested).length;
+  log(`平水韵: ${unrhymed} 廣韻 readings of the other tone class left out (not rhymed so in 全唐诗)`);
   const faults = {
-    '平水韵 lacks a 廣韻 reading': readingFaults(pingshui, required, readExemptions(path.join(__dirname, 'corrections.tsv')), attested),
+    '平水韵 lacks a 廣韻 reading': readingFaults(pingshui, required, exempt, attested),
     '平水韵 head not in its group': headFaults(pingshui, pingshuiHeads(pingshuiJson)),
     '平水韵 tone code': toneCodeFaults(pingshui, pingshuiClasses),
     '平水韵 primary not the clear rhyme group': primaryFaults(pingshui, (c) => counts.get(c)),

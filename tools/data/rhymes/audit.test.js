@@ -121,4 +121,7 @@ test('词林正韵: 部 and 韵目 from the book, in its header order', () => {
   assert.strictEqual(listed(68, 4), '遇𠀀');
   assert.strictEqual(listed(10, 5), '佳涯');
   assert.strictEqual(listed(11, 5), '開');
+  // Characters no list holds go by their 廣韻 rhyme: 灰 第三部, 咍 第五部, 泰 by its medial.
+  assert.deepStrictEqual([{ 韻: '灰' }, { 韻: '咍' }, { 韻: '魂' }, { 韻: '元' }, { 韻: '泰', 呼: '合' },
+    { 韻: '泰', 呼: '開' }, { 韻: '東' }].map(C.partOfRhyme), [3, 5, 6, 7, 3, 5, null]);
 });

@@ -78,6 +78,23 @@ check('中华通韵 holds every character of 中华新韵 with a toned or neutra
 check('平水韵 groups 5 and 65 empty', !pingshui.some((r) => r.韵调 === '5' || r.韵调 === '65'));
 check('平水韵 group 34 filled', pingshui.filter((r) => r.韵调 === '34').length >= 10);
 
+// Cross-check of 词林正韵 with the book's other transcription (Cilin_Rhyme.json,
+// simplified, 平/仄 per 部): nearly every character it lists has that 部.
+{
+  const { numeral } = require('./cilin');
+  const json = JSON.parse(fs.readFileSync(path.join(L.sharedDir(), 'rhymebooks/Cilin_Rhyme.json'), 'utf8'));
+  let listed = 0;
+  const absent = [];
+  for (const [name, lists] of Object.entries(json))
+    for (const chars of Object.values(lists))
+      for (const c of chars.filter(L.isHan)) {
+        listed++;
+        if (!(cl.get(c) || []).some((r) => Number(r.韵调) === numeral(name.slice(1, -1)))) absent.push(c + name);
+      }
+  check(`Cilin_Rhyme.json listings in 词林正韵 (${listed - absent.length} of ${listed})`, absent.length <= listed / 100,
+    sample(absent));
+}
+
 const groups = (byChar, c) => (byChar.get(c) || []).map((r) => `${r.韵调}/${r.平仄}`).join(' ');
 const facts = [
   [ps, '东', '1/0'], [xy, '东', '11/0'], [ps, '看', '76/2 15/2'], [ps, '讲', '34/1'],

@@ -105,14 +105,24 @@ function groupParts(fromBook, fromTable) {
   return parts;
 }
 
+// The 部 of a 廣韻 rhyme in the divided groups: 灰 賄 隊 廢 with 支 (第三部),
+// 咍 海 代 皆 夬 with 佳 (第五部), 元 阮 願 with 寒 (第七部), 魂 痕 with 真
+// (第六部); 泰 by its medial (合口 第三部, 開口 第五部).
+function partOfRhyme({ 韻, 呼 }) {
+  if (韻 === '泰') return 呼 === '合' ? 3 : 5;
+  return { 灰: 3, 廢: 3, 咍: 5, 皆: 5, 夬: 5, 元: 7, 魂: 6, 痕: 6 }[韻] ?? null;
+}
+
 // rows: the 平水韵 rows { c, g, pinyin, from? } in table order, primary last.
 // formsOf(c) → other forms to look a character up by (its traditional forms).
 // preferredPart(c, parts) → the 部 to put last where a character is in two.
-function buildCilin({ shared, rows, formsOf, levelGroupOfName, preferredPart }) {
+// guangyunRhymes(c, g) → the 廣韻 positions { 韻, 呼 } of the character's
+// readings in group g, for characters neither source lists.
+function buildCilin({ shared, rows, formsOf, levelGroupOfName, preferredPart, guangyunRhymes = () => [] }) {
   const book = readWikitext(path.join(shared, 'cilin/cilin.wikitext'), levelGroupOfName);
   const table = readHanziClass(path.join(shared, 'couyun-hanzi/hanzi_class.py'));
   const parts = groupParts(book, table);
-  const stats = { byBook: 0, byTable: 0, byMajority: 0 };
+  const stats = { byBook: 0, byTable: 0, byGuangyun: 0, byMajority: 0 };
   const majority = new Map([...parts].filter(([, ps]) => ps.length > 1).map(([g, ps]) => {
     const size = (bu) => (table.get(g).get(bu) || new Set()).size;
     return [g, ps.reduce((a, b) => (size(b) > size(a) ? b : a))];
@@ -128,6 +138,8 @@ function buildCilin({ shared, rows, formsOf, levelGroupOfName, preferredPart }) 
     if (found.length) { stats.byBook++; return found; }
     found = listed(table);
     if (found.length) { stats.byTable++; return found; }
+    found = [...new Set(guangyunRhymes(c, g).map(partOfRhyme).filter((bu) => ps.includes(bu)))];
+    if (found.length) { stats.byGuangyun++; return found; }
     stats.byMajority++;
     return [majority.get(g)];
   };
@@ -164,4 +176,4 @@ function buildCilin({ shared, rows, formsOf, levelGroupOfName, preferredPart }) 
   return { rows: rowsOut, labels, stats, parts, book };
 }
 
-module.exports = { numeral, groupOf, readHanziClass, readWikitext, groupParts, buildCilin };
+module.exports = { numeral, groupOf, partOfRhyme, readHanziClass, readWikitext, groupParts, buildCilin };

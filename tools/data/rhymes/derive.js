@@ -488,7 +488,10 @@ function buildCilinBook(pingshuiRows) {
     const bu = syl && byXinyun[L.xinyunGroup(syl)];
     return parts.includes(bu) ? bu : parts[parts.length - 1];
   };
-  return C.buildCilin({ shared: SHARED, rows: pingshuiRows, formsOf: traditionalForms, levelGroupOfName, preferredPart });
+  const guangyunRhymes = (c, g) => [c, ...traditionalForms(c)].flatMap((f) => guangyun.get(f) || [])
+    .filter((e) => pingshuiGroupOfEntry(e) === g).map((e) => ({ 韻: e.音韻地位.韻, 呼: e.音韻地位.呼 }));
+  return C.buildCilin({ shared: SHARED, rows: pingshuiRows, formsOf: traditionalForms, levelGroupOfName, preferredPart,
+    guangyunRhymes });
 }
 
 // ---------------------------------------------------------------- 中华通韵
