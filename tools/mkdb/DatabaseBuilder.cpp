@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <optional>
+
 namespace quillora::tools {
 
 namespace {
@@ -140,24 +142,26 @@ bool hasRows(const QString& path)
     return false;
 }
 
-// -1 where the table does not exist.
-qint64 rowCount(store::CharacterStore& db, const QString& table)
+// The number of rows of a table, -1 where the database lacks it; nullopt where
+// the engine cannot tell (the caller must not guess then).
+std::optional<qint64> rowCount(store::CharacterStore& db, const QString& table)
 {
-    sqlite3_stmt* raw = nullptr;
-    const QByteArray exists = QByteArrayLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?");
-    if (sqlite3_prepare_v2(db.handle(), exists.constData(), -1, &raw, nullptr) != SQLITE_OK)
-        return -1;
-    std::unique_ptr<sqlite3_stmt, StatementDeleter> stmt(raw);
-    const QByteArray name = table.toUtf8();
-    sqlite3_bind_text(stmt.get(), 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
-    if (sqlite3_step(stmt.get()) != SQLITE_ROW || sqlite3_column_int64(stmt.get(), 0) == 0)
-        return -1;
-    const QByteArray count = QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table).toUtf8();
-    raw = nullptr;
-    if (sqlite3_prepare_v2(db.handle(), count.constData(), -1, &raw, nullptr) != SQLITE_OK)
-        return -1;
-    stmt.reset(raw);
-    return sqlite3_step(stmt.get()) == SQLITE_ROW ? sqlite3_column_int64(stmt.get(), 0) : -1;
+    const auto single = [&db](const QByteArray& sql, const QByteArray& bound) -> std::optional<qint64> {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(db.handle(), sql.constData(), -1, &raw, nullptr) != SQLITE_OK)
+            return std::nullopt;
+        std::unique_ptr<sqlite3_stmt, StatementDeleter> stmt(raw);
+        if (!bound.isNull())
+            sqlite3_bind_text(stmt.get(), 1, bound.constData(), static_cast<int>(bound.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(stmt.get()) != SQLITE_ROW)
+            return std::nullopt;
+        return sqlite3_column_int64(stmt.get(), 0);
+    };
+    const auto exists =
+        single(QByteArrayLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?"), table.toUtf8());
+    if (!exists || *exists == 0)
+        return exists ? std::optional<qint64>(-1) : std::nullopt;
+    return single(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table).toUtf8(), QByteArray());
 }
 
 }  // namespace
@@ -225,8 +229,14 @@ bool upgradeDatabase(const QString& dataDir, const QString& file, const QString&
     }
     // Row counts before any change: -1 for a table the file lacks.
     QList<qint64> before;
-    for (const char* name : store::kSchemaTables)
-        before << rowCount(db, QString::fromUtf8(name));
+    for (const char* name : store::kSchemaTables) {
+        const auto count = rowCount(db, QString::fromUtf8(name));
+        if (!count) {
+            *error = QString::fromUtf8(name) + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db.handle()));
+            return false;
+        }
+        before << *count;
+    }
     // Creates only the tables that are missing; existing ones keep their definition.
     if (!db.createSchema()) {
         *error = db.lastError();
@@ -246,7 +256,7 @@ bool upgradeDatabase(const QString& dataDir, const QString& file, const QString&
         if (before[i] < 0 || fill)
             report << QStringLiteral("%1 (%2, %3 rows)")
                           .arg(table, before[i] < 0 ? QStringLiteral("new table") : QStringLiteral("was empty"))
-                          .arg(rowCount(db, table));
+                          .arg(rowCount(db, table).value_or(0));
     }
     if (!transaction.commit()) {
         *error = db.lastError();
