@@ -1,6 +1,6 @@
 'use strict';
-// Checks data/平水韵.tsv, data/中华新韵.tsv and data/字典.tsv as derived, and the
-// pinyin rules they are derived with.
+// Checks data/平水韵.tsv, data/中华新韵.tsv, data/词林正韵.tsv, data/中华通韵.tsv and
+// data/字典.tsv as derived, and the pinyin rules they are derived with.
 
 const fs = require('fs');
 const path = require('path');

@@ -1,6 +1,8 @@
 'use strict';
-// Derives data/平水韵.tsv, data/中华新韵.tsv and data/字典.tsv from the rhyme-book
-// JSON files, the 廣韻 (tshet-uinh), Unihan and OpenCC. Run through derive.sh.
+// Derives data/平水韵.tsv, data/中华新韵.tsv, data/词林正韵.tsv, data/中华通韵.tsv
+// and data/字典.tsv from the rhyme-book sources, the 廣韻 (tshet-uinh), 全唐诗
+// (chinese-poetry), Unihan and OpenCC, applying the audit's rules (audit.js) as
+// it goes. Run through derive.sh.
 
 const fs = require('fs');
 const path = require('path');
