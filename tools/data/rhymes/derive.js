@@ -299,7 +299,7 @@ function buildPingshui() {
   if ([...simplifiedOrdered.rows, ...tradOrdered.rows].map(key).sort().join('\n') !== before)
     throw new Error('平水韵: reordering lost or repeated a row');
   return { rows: [...simplifiedOrdered.rows, ...tradOrdered.rows], sourceRowCount, supplementCount: supplements.length,
-    readingsAdded: added.length, counts,
+    readingsAdded: added.length,
     traditionalCount: trad.length, missing, checkTable, groupOrdered: [...rows, ...trad],
     primaryChanged: [...simplifiedOrdered.changed, ...tradOrdered.changed],
     hoistedCount: simplifiedOrdered.hoisted + tradOrdered.hoisted };
@@ -482,8 +482,8 @@ function buildCilinBook(pingshuiRows) {
     if (g < 1 || g > 31) throw new Error(`词林正韵: level group ${name}`);
     return g;
   };
-  // Where a character is in two 部, the one its customary reading rhymes in
-  // comes last: 佳 jiā 第十部 (麻), 涯 yá too; 崖 yái 第五部.
+  // Where a row falls in two 部, the one its customary reading rhymes in comes
+  // last: 佳 jiā and 涯 yá 第十部 (with 麻).
   const byXinyun = { 1: 10, 4: 5, 5: 3, 12: 3, 9: 6, 8: 7 };
   const preferredPart = (c, parts) => {
     const syl = customarySyllable(c);
@@ -499,7 +499,8 @@ function buildCilinBook(pingshuiRows) {
 // ---------------------------------------------------------------- 中华通韵
 
 // From the readings of the (audited) 中华新韵 rows, by final; the readings of
-// the character's last 中华新韵 row decide its last 部 (the customary one first).
+// the character's last 中华新韵 row decide its last 部 (the customary reading's
+// 部 where that row has readings of two).
 function buildTongyun(xinyunRows) {
   const byChar = new Map();
   for (const r of xinyunRows) {
