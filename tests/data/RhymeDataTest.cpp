@@ -1,4 +1,4 @@
-// The two rhyme books and the dictionary as the program reads them from a
+// The four rhyme books and the dictionary as the program reads them from a
 // database built out of the project's data/ tables.
 #include "DatabaseBuilder.h"
 #include "store/CharacterStore.h"
@@ -53,7 +53,7 @@ protected:
         dir_ = std::make_unique<QTemporaryDir>();
         ASSERT_TRUE(dir_->isValid());
         const QDir data(QStringLiteral(QUILLORA_DATA_DIR));
-        for (const char* table : {"平水韵", "中华新韵", "字典"}) {
+        for (const char* table : {"平水韵", "中华新韵", "词林正韵", "中华通韵", "字典"}) {
             const QString name = QString::fromUtf8(table) + QStringLiteral(".tsv");
             ASSERT_TRUE(QFile::copy(data.filePath(name), dir_->filePath(name))) << name.toStdString();
         }
@@ -65,6 +65,8 @@ protected:
         ASSERT_TRUE(db.connect()) << db.lastError().toStdString();
         pingshui_ = readBook(db, QStringLiteral("平水韵"));
         xinyun_ = readBook(db, QStringLiteral("中华新韵"));
+        cilin_ = readBook(db, QStringLiteral("词林正韵"));
+        tongyun_ = readBook(db, QStringLiteral("中华通韵"));
         ASSERT_TRUE(db.Open(QStringLiteral("select *from 字典")));
         for (int i = 0, n = db.RecordCount(); i < n; ++i, db.movenext())
             dictionary_.insert(db.text(QStringLiteral("汉字")), db.text(QStringLiteral("内容")));
@@ -92,20 +94,23 @@ protected:
     }
 
     static std::unique_ptr<QTemporaryDir> dir_;
-    static Book pingshui_, xinyun_;
+    static Book pingshui_, xinyun_, cilin_, tongyun_;
     static QMap<QString, QString> dictionary_;
 };
 
 std::unique_ptr<QTemporaryDir> RhymeData::dir_;
 Book RhymeData::pingshui_;
 Book RhymeData::xinyun_;
+Book RhymeData::cilin_;
+Book RhymeData::tongyun_;
 QMap<QString, QString> RhymeData::dictionary_;
 
 TEST_F(RhymeData, EveryRowHasValidCodes)
 {
     const QRegularExpression number(QStringLiteral("^[1-9][0-9]*$"));
     const QRegularExpression pinyin(QStringLiteral("^[a-z]+[1-5]( [a-z]+[1-5])*$"));
-    for (const auto& [book, groupCount] : {std::pair{&pingshui_, 108}, std::pair{&xinyun_, 14}}) {
+    for (const auto& [book, groupCount] : {std::pair{&pingshui_, 108}, std::pair{&xinyun_, 14},
+                                           std::pair{&cilin_, 19}, std::pair{&tongyun_, 16}}) {
         ASSERT_GT(book->size(), 8000);
         for (auto it = book->cbegin(); it != book->cend(); ++it) {
             EXPECT_EQ(it.key().size(), it.key().at(0).isHighSurrogate() ? 2 : 1) << it.key().toStdString();
@@ -147,6 +152,18 @@ TEST_F(RhymeData, KnownReadings)
         {&pingshui_, "東", "1/0"},       {&pingshui_, "後", "56/1 87/1"}, {&pingshui_, "臺", "11/0"},
         {&xinyun_, "去", "12/1"},        {&xinyun_, "庭", "11/0"},        {&xinyun_, "诗", "13/0"},
         {&xinyun_, "幹", "8/1"},
+        // Faults the audit found: 先 lacked its own group, the primary of 逢 was 江,
+        // of 禅 寒, of 潺 先; 身 stood in 唐, 城 among the oblique of 庚, 兰 in 庚.
+        {&pingshui_, "先", "78/2 17/2"},  {&pingshui_, "逢", "3/0 1/0 2/0"},  {&pingshui_, "禅", "78/2 15/2 17/2"},
+        {&pingshui_, "潺", "17/0 16/0"},  {&xinyun_, "身", "9/0"},           {&xinyun_, "城", "11/0"},
+        {&xinyun_, "兰", "8/0"},
+        // 词林正韵: 部 1–19, 平 "0", 上去入 "1"; 佳 in both 部 the book divides 佳 into.
+        {&cilin_, "东", "1/0"},           {&cilin_, "語", "4/1"},            {&cilin_, "语", "4/1"},
+        {&cilin_, "月", "18/1"},          {&cilin_, "佳", "3/0 5/0 10/0"},   {&cilin_, "回", "3/2"},
+        {&cilin_, "開", "5/0"},           {&cilin_, "门", "6/0"},            {&cilin_, "元", "7/0"},
+        // 中华通韵: 16 部 by final.
+        {&tongyun_, "东", "15/0"},        {&tongyun_, "思", "7/0 4/0"},      {&tongyun_, "儿", "16/0"},
+        {&tongyun_, "歌", "3/0"},         {&tongyun_, "去", "6/1"},          {&tongyun_, "東", "15/0"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(groups(*c.book, QString::fromUtf8(c.character)), QString::fromUtf8(c.expected)) << c.character;
@@ -206,26 +223,32 @@ TEST_F(RhymeData, PingshuiKeepsEveryRowOnce)
         EXPECT_TRUE(bookRows.contains(QString::fromUtf8(row))) << row;
 }
 
-TEST_F(RhymeData, ClassicalPoemsAreFoundInBothBooksInBothScripts)
+TEST_F(RhymeData, ClassicalPoemsAreFoundInEveryBookInBothScripts)
 {
     for (const char* text : {kSimplified, kTraditional})
         for (const QString& c : characters(text)) {
             EXPECT_TRUE(pingshui_.contains(c)) << "平水韵 lacks " << c.toStdString();
             EXPECT_TRUE(xinyun_.contains(c)) << "中华新韵 lacks " << c.toStdString();
+            EXPECT_TRUE(cilin_.contains(c)) << "词林正韵 lacks " << c.toStdString();
+            EXPECT_TRUE(tongyun_.contains(c)) << "中华通韵 lacks " << c.toStdString();
             EXPECT_TRUE(dictionary_.contains(c)) << "字典 lacks " << c.toStdString();
         }
 }
 
-TEST_F(RhymeData, DictionaryCardNamesBothBooksAndTheGuangyun)
+TEST_F(RhymeData, DictionaryCardNamesTheFourBooksAndTheGuangyun)
 {
     const QStringList lines = dictionary_.value(QStringLiteral("东")).split(QStringLiteral("\r\n"));
-    ASSERT_GE(lines.size(), 4);
+    ASSERT_GE(lines.size(), 6);
     EXPECT_EQ(lines[0], QStringLiteral("中华新韵：十一庚平"));
     EXPECT_EQ(lines[1], QStringLiteral("平水韵：上平一东平"));
-    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("廣韻 東：德紅切，平聲東韻。")));
+    EXPECT_EQ(lines[2], QStringLiteral("词林正韵：第一部平"));
+    EXPECT_EQ(lines[3], QStringLiteral("中华通韵：十五雍平"));
+    EXPECT_TRUE(lines[4].startsWith(QStringLiteral("廣韻 東：德紅切，平聲東韻。")));
     EXPECT_TRUE(lines.last().startsWith(QStringLiteral("英文：east")));
     // The card names the groups in group order, whatever the row order.
     EXPECT_TRUE(dictionary_.value(QStringLiteral("回")).contains(QStringLiteral("平水韵：上平十灰平、去声十一队仄")));
+    EXPECT_TRUE(dictionary_.value(QStringLiteral("佳")).contains(QStringLiteral("词林正韵：第三部平、第五部平、第十部平")));
+    EXPECT_TRUE(dictionary_.value(QStringLiteral("月")).contains(QStringLiteral("词林正韵：第十八部入")));
 }
 
 }  // namespace

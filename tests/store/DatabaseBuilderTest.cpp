@@ -9,6 +9,7 @@
 
 using quillora::store::CharacterStore;
 using quillora::tools::buildDatabase;
+using quillora::tools::upgradeDatabase;
 
 namespace {
 
@@ -78,6 +79,90 @@ TEST(DatabaseBuilder, ABadRowLeavesNoDatabaseBehind)
     EXPECT_FALSE(buildDatabase(dir.path(), out, kKey, &error));
     EXPECT_TRUE(error.contains(QStringLiteral(":3:"))) << error.toStdString();
     EXPECT_FALSE(QFile::exists(out));
+}
+
+int rows(CharacterStore& db, const QString& table)
+{
+    if (!db.Open(QStringLiteral("select *from ") + table))
+        return -1;
+    const int n = db.RecordCount();
+    db.Close();
+    return n;
+}
+
+// A writer's database from before the newer books: works, one book with rows,
+// one pattern book empty, and no table at all for the books added since.
+TEST(DatabaseBuilder, UpgradeAddsMissingTablesAndKeepsWorksAndFilledTables)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath("lyrkabm.dll");
+    {
+        CharacterStore db(out, kKey);
+        ASSERT_TRUE(db.create());
+        ASSERT_TRUE(db.exec(QStringLiteral("DROP TABLE 词林正韵")));
+        ASSERT_TRUE(db.exec(QStringLiteral("DROP TABLE 中华通韵")));
+        ASSERT_TRUE(db.exec(QStringLiteral("DROP TABLE 钦定词谱")));
+        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO 作品 (篇名, 正文) VALUES (?, ?)"),
+                            {QStringLiteral("春日"), QStringLiteral("我的诗")}));
+        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO 平水韵 (汉字, 韵调, 平仄, 拼音) VALUES ('东', '1', '0', 'dong1')")));
+    }
+    writeFile(dir.filePath("平水韵.tsv"), "汉字\t韵调\t平仄\t拼音\n先\t17\t2\txian1\n先\t78\t2\txian1\n");
+    writeFile(dir.filePath("词林正韵.tsv"), "汉字\t韵调\t平仄\t拼音\n东\t1\t0\tdong1\n语\t4\t1\tyu3\n");
+    writeFile(dir.filePath("白香词谱.tsv"), "篇名\t格律\t正文\n忆江南\t○●●\t例\n");
+    writeFile(dir.filePath("钦定词谱.tsv"), "篇名\t格律\t正文\n");  // header only
+    writeFile(dir.filePath("作品.tsv"), "篇名\t正文\t格律\t词牌名\t词谱名\t作者\t时间\n别人的\t诗\t\t\t\t\t\n");
+
+    QStringList added;
+    QString error;
+    ASSERT_TRUE(upgradeDatabase(dir.path(), out, kKey, &added, &error)) << error.toStdString();
+    EXPECT_EQ(added, (QStringList{QStringLiteral("词林正韵 (new table, 2 rows)"),
+                                  QStringLiteral("中华通韵 (new table, 0 rows)"),
+                                  QStringLiteral("白香词谱 (was empty, 1 rows)"),
+                                  QStringLiteral("钦定词谱 (new table, 0 rows)")}));
+
+    CharacterStore db(out, kKey);
+    ASSERT_TRUE(db.connect());
+    ASSERT_TRUE(db.Open(QStringLiteral("select *from 作品")));
+    ASSERT_EQ(db.RecordCount(), 1);
+    EXPECT_EQ(db.text("篇名"), QStringLiteral("春日"));
+    EXPECT_EQ(db.text("正文"), QStringLiteral("我的诗"));
+    db.Close();
+    ASSERT_TRUE(db.Open(QStringLiteral("select *from 平水韵")));  // had rows: left alone
+    ASSERT_EQ(db.RecordCount(), 1);
+    EXPECT_EQ(db.text("汉字"), QStringLiteral("东"));
+    db.Close();
+    EXPECT_EQ(rows(db, QStringLiteral("词林正韵")), 2);
+    EXPECT_EQ(rows(db, QStringLiteral("白香词谱")), 1);
+    EXPECT_EQ(rows(db, QStringLiteral("钦定词谱")), 0);
+
+    // A second run finds nothing to do.
+    ASSERT_TRUE(upgradeDatabase(dir.path(), out, kKey, &added, &error)) << error.toStdString();
+    EXPECT_TRUE(added.isEmpty()) << added.join(',').toStdString();
+}
+
+TEST(DatabaseBuilder, AFailedUpgradeChangesNothing)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath("lyrkabm.dll");
+    {
+        CharacterStore db(out, kKey);
+        ASSERT_TRUE(db.create());
+        ASSERT_TRUE(db.exec(QStringLiteral("DROP TABLE 词林正韵")));
+    }
+    writeFile(dir.filePath("常识.tsv"), "标题\t内容\n一\t二\n");
+    writeFile(dir.filePath("词林正韵.tsv"), "汉字\t韵调\t平仄\t拼音\n东\t1\t0\tdong1\n");
+    writeFile(dir.filePath("作者.tsv"), "姓名\n李白\t多余\n");  // the last table fails
+    QStringList added;
+    QString error;
+    EXPECT_FALSE(upgradeDatabase(dir.path(), out, kKey, &added, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral(":2:"))) << error.toStdString();
+    CharacterStore db(out, kKey);
+    ASSERT_TRUE(db.connect());
+    EXPECT_EQ(rows(db, QStringLiteral("常识")), 0);
+    EXPECT_EQ(rows(db, QStringLiteral("作者")), 0);
+    EXPECT_FALSE(db.Open(QStringLiteral("select *from 词林正韵")));
+    EXPECT_FALSE(upgradeDatabase(dir.path(), dir.filePath("none.dll"), kKey, &added, &error));
+    EXPECT_FALSE(QFile::exists(dir.filePath("none.dll")));
 }
 
 }  // namespace

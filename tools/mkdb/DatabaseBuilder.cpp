@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <optional>
+
 namespace quillora::tools {
 
 namespace {
@@ -125,6 +127,43 @@ bool loadTable(store::CharacterStore& db, const QString& table, const QString& p
     return true;
 }
 
+// Whether the table file holds at least one row below its header.
+bool hasRows(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QTextStream in(&file);
+    in.setEncoding(QStringConverter::Utf8);
+    in.readLine();
+    while (!in.atEnd())
+        if (!in.readLine().isEmpty())
+            return true;
+    return false;
+}
+
+// The number of rows of a table, -1 where the database lacks it; nullopt where
+// the engine cannot tell (the caller must not guess then).
+std::optional<qint64> rowCount(store::CharacterStore& db, const QString& table)
+{
+    const auto single = [&db](const QByteArray& sql, const QByteArray& bound) -> std::optional<qint64> {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(db.handle(), sql.constData(), -1, &raw, nullptr) != SQLITE_OK)
+            return std::nullopt;
+        std::unique_ptr<sqlite3_stmt, StatementDeleter> stmt(raw);
+        if (!bound.isNull())
+            sqlite3_bind_text(stmt.get(), 1, bound.constData(), static_cast<int>(bound.size()), SQLITE_TRANSIENT);
+        if (sqlite3_step(stmt.get()) != SQLITE_ROW)
+            return std::nullopt;
+        return sqlite3_column_int64(stmt.get(), 0);
+    };
+    const auto exists =
+        single(QByteArrayLiteral("SELECT count(*) FROM sqlite_master WHERE type='table' AND name=?"), table.toUtf8());
+    if (!exists || *exists == 0)
+        return exists ? std::optional<qint64>(-1) : std::nullopt;
+    return single(QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table).toUtf8(), QByteArray());
+}
+
 }  // namespace
 
 QStringList splitTsvLine(const QString& line)
@@ -167,6 +206,63 @@ bool buildDatabase(const QString& dataDir, const QString& outFile, const QString
         QFile::remove(partial);
         return false;
     }
+    return true;
+}
+
+bool upgradeDatabase(const QString& dataDir, const QString& file, const QString& password, QStringList* added,
+                     QString* error)
+{
+    added->clear();
+    if (!QFileInfo::exists(file)) {
+        *error = file + QStringLiteral(" does not exist");
+        return false;
+    }
+    store::CharacterStore db(file, password);
+    if (!db.connect()) {
+        *error = db.lastError();
+        return false;
+    }
+    store::CharacterStore::Transaction transaction(db);
+    if (!transaction.active()) {
+        *error = db.lastError();
+        return false;
+    }
+    // Row counts before any change: -1 for a table the file lacks.
+    QList<qint64> before;
+    for (const char* name : store::kSchemaTables) {
+        const auto count = rowCount(db, QString::fromUtf8(name));
+        if (!count) {
+            *error = QString::fromUtf8(name) + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db.handle()));
+            return false;
+        }
+        before << *count;
+    }
+    // Creates only the tables that are missing; existing ones keep their definition.
+    if (!db.createSchema()) {
+        *error = db.lastError();
+        return false;
+    }
+    QStringList report;
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const QString table = QString::fromUtf8(store::kSchemaTables[i]);
+        // The writer's works are never filled from data files, and a table with
+        // rows is never changed.
+        if (table == QStringLiteral("作品") || before[i] > 0)
+            continue;
+        const QString path = QDir(dataDir).filePath(table + QStringLiteral(".tsv"));
+        const bool fill = hasRows(path);
+        if (fill && !loadTable(db, table, path, error))
+            return false;
+        if (before[i] < 0 || fill)
+            report << QStringLiteral("%1 (%2, %3 rows)")
+                          .arg(table, before[i] < 0 ? QStringLiteral("new table") : QStringLiteral("was empty"))
+                          .arg(rowCount(db, table).value_or(0));
+    }
+    if (!transaction.commit()) {
+        *error = db.lastError();
+        return false;
+    }
+    *added = report;
     return true;
 }
 

@@ -1,6 +1,6 @@
 'use strict';
-// Checks data/平水韵.tsv, data/中华新韵.tsv and data/字典.tsv as derived, and the
-// pinyin rules they are derived with.
+// Checks data/平水韵.tsv, data/中华新韵.tsv, data/词林正韵.tsv, data/中华通韵.tsv and
+// data/字典.tsv as derived, and the pinyin rules they are derived with.
 
 const fs = require('fs');
 const path = require('path');
@@ -65,10 +65,35 @@ function checkBook(name, rows, groupCount, isLevel) {
   return byChar;
 }
 
+const cilin = L.readTsv(path.join(DATA, '词林正韵.tsv'));
+const tongyun = L.readTsv(path.join(DATA, '中华通韵.tsv'));
 const ps = checkBook('平水韵', pingshui, 108, (r) => Number(r.韵调) <= 31);
 const xy = checkBook('中华新韵', xinyun, 14, null);
+const cl = checkBook('词林正韵', cilin, L.CILIN_GROUPS, null);
+const ty = checkBook('中华通韵', tongyun, L.TONGYUN_NAMES.length, null);
+check('词林正韵 and 平水韵 hold the same characters', cl.size === ps.size && [...ps.keys()].every((c) => cl.has(c)),
+  `${cl.size} and ${ps.size}`);
+check('中华通韵 holds every character of 中华新韵 with a toned or neutral reading',
+  [...xy.keys()].filter((c) => !ty.has(c)).length <= 5, sample([...xy.keys()].filter((c) => !ty.has(c))));
 check('平水韵 groups 5 and 65 empty', !pingshui.some((r) => r.韵调 === '5' || r.韵调 === '65'));
 check('平水韵 group 34 filled', pingshui.filter((r) => r.韵调 === '34').length >= 10);
+
+// Cross-check of 词林正韵 with the book's other transcription (Cilin_Rhyme.json,
+// simplified, 平/仄 per 部): nearly every character it lists has that 部.
+{
+  const { numeral } = require('./cilin');
+  const json = JSON.parse(fs.readFileSync(path.join(L.sharedDir(), 'rhymebooks/Cilin_Rhyme.json'), 'utf8'));
+  let listed = 0;
+  const absent = [];
+  for (const [name, lists] of Object.entries(json))
+    for (const chars of Object.values(lists))
+      for (const c of chars.filter(L.isHan)) {
+        listed++;
+        if (!(cl.get(c) || []).some((r) => Number(r.韵调) === numeral(name.slice(1, -1)))) absent.push(c + name);
+      }
+  check(`Cilin_Rhyme.json listings in 词林正韵 (${listed - absent.length} of ${listed})`, absent.length <= listed / 100,
+    sample(absent));
+}
 
 const groups = (byChar, c) => (byChar.get(c) || []).map((r) => `${r.韵调}/${r.平仄}`).join(' ');
 const facts = [
@@ -79,8 +104,17 @@ const facts = [
   [xy, '去', '12/1'], [xy, '思', '4/0 13/0'], [xy, '庭', '11/0'], [xy, '郎', '10/2 10/2'],
   [xy, '幹', '8/1'], [xy, '東', '11/0'], [xy, '诗', '13/0'],
 ];
+facts.push(
+  [cl, '东', '1/0'], [cl, '语', '4/1'], [cl, '月', '18/1'], [cl, '佳', '3/0 5/0 10/0'], [cl, '回', '3/2'],
+  [cl, '門', '6/0'], [cl, '元', '7/0'], [cl, '开', '5/0'], [cl, '灰', '3/0'],
+  [ty, '东', '15/0'], [ty, '思', '7/0 4/0'], [ty, '儿', '16/0'], [ty, '歌', '3/0'], [ty, '波', '2/0'], [ty, '鱼', '6/0'],
+  [ty, '英', '14/0'], [ty, '去', '6/1'],
+  [ps, '先', '78/2 17/2'], [ps, '逢', '3/0 1/0 2/0'], [ps, '禅', '78/2 15/2 17/2'], [ps, '潺', '17/0 16/0'],
+  [xy, '身', '9/0'], [xy, '城', '11/0'], [xy, '兰', '8/0'], [xy, '学', '3/0'], [xy, '佳', '1/0'],
+);
+const bookName = new Map([[ps, '平水韵'], [xy, '中华新韵'], [cl, '词林正韵'], [ty, '中华通韵']]);
 for (const [byChar, c, expected] of facts)
-  check(`${byChar === ps ? '平水韵' : '中华新韵'} ${c}`, groups(byChar, c) === expected, groups(byChar, c));
+  check(`${bookName.get(byChar)} ${c}`, groups(byChar, c) === expected, groups(byChar, c));
 // The primary reading goes last: every group named in primary.tsv is one of
 // the character's and ends its rows.
 const primaryList = fs.readFileSync(path.join(__dirname, 'primary.tsv'), 'utf8').split('\n')
@@ -113,13 +147,18 @@ const coverage = [
 ];
 for (const [label, text] of coverage) {
   const chars = new Set(L.hanChars(text));
-  for (const [name, byChar] of [['平水韵', ps], ['中华新韵', xy]]) {
+  for (const [name, byChar] of [['平水韵', ps], ['中华新韵', xy], ['词林正韵', cl], ['中华通韵', ty]]) {
     const missing = [...chars].filter((c) => !byChar.has(c));
     check(`${label} in ${name} (${chars.size} characters)`, !missing.length, sample(missing));
   }
 }
-const gbMissing = L.loadUnihan().gb2312().filter((c) => !xy.has(c));
-check('GB2312 in 中华新韵 but for characters without a syllabic reading', gbMissing.length <= 10, sample(gbMissing));
+const gb2312 = L.loadUnihan().gb2312();
+for (const [name, byChar] of [['中华新韵', xy], ['中华通韵', ty]]) {
+  const gbMissing = gb2312.filter((c) => !byChar.has(c));
+  check(`GB2312 in ${name} but for characters without a syllabic reading`, gbMissing.length <= 10, sample(gbMissing));
+}
+const gbPingshui = gb2312.filter((c) => ps.has(c)).filter((c) => !cl.has(c));
+check('GB2312 characters of the 平水韵 in 词林正韵', !gbPingshui.length, sample(gbPingshui));
 
 // ---- the dictionary
 
@@ -127,15 +166,17 @@ const header = fs.readFileSync(path.join(DATA, '字典.tsv'), 'utf8').split('\n'
 check('字典 columns', header === '汉字\t拼音\t内容', header);
 const heads = dictionary.map((r) => r.汉字);
 check('字典 one entry per character', new Set(heads).size === heads.length);
-const bookChars = new Set([...ps.keys(), ...xy.keys()]);
+const bookChars = new Set([...ps.keys(), ...xy.keys(), ...cl.keys(), ...ty.keys()]);
 check('字典 covers both books', heads.length === bookChars.size && heads.every((c) => bookChars.has(c)),
   `${heads.length} entries for ${bookChars.size} characters`);
 check('字典 lines end in CR LF', dictionary.every((r) => !/[^\r]\n/.test(r.内容) && !/\r(?!\n)/.test(r.内容)));
 const dong = dictionary.find((r) => r.汉字 === '东');
 check('字典 东', dong && dong.拼音 === 'dōng' && dong.内容.split('\r\n')[0] === '中华新韵：十一庚平'
-  && dong.内容.includes('平水韵：上平一东平') && dong.内容.includes('德紅切') && /^英文：east/m.test(dong.内容.split('\r\n').pop()),
+  && dong.内容.includes('平水韵：上平一东平') && dong.内容.includes('词林正韵：第一部平')
+  && dong.内容.includes('中华通韵：十五雍平') && dong.内容.includes('德紅切') && /^英文：east/m.test(dong.内容.split('\r\n').pop()),
   dong && dong.内容);
 
-console.log(`平水韵 ${pingshui.length} rows, 中华新韵 ${xinyun.length} rows, 字典 ${dictionary.length} rows`);
+console.log(`平水韵 ${pingshui.length} rows, 中华新韵 ${xinyun.length} rows, 词林正韵 ${cilin.length} rows, ` +
+  `中华通韵 ${tongyun.length} rows, 字典 ${dictionary.length} rows`);
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);

@@ -1,14 +1,18 @@
 'use strict';
-// Derives data/平水韵.tsv, data/中华新韵.tsv and data/字典.tsv from the rhyme-book
-// JSON files, the 廣韻 (tshet-uinh), Unihan and OpenCC. Run through derive.sh.
+// Derives data/平水韵.tsv, data/中华新韵.tsv, data/词林正韵.tsv, data/中华通韵.tsv
+// and data/字典.tsv from the rhyme-book sources, the 廣韻 (tshet-uinh), 全唐诗
+// (chinese-poetry), Unihan and OpenCC, applying the audit's rules (audit.js) as
+// it goes. Run through derive.sh.
 
 const fs = require('fs');
 const path = require('path');
 const TshetUinh = require('tshet-uinh');
 const L = require('./lib');
+const A = require('./audit');
+const C = require('./cilin');
 
-const REPO = path.resolve(__dirname, '../../..');
-const SHARED = process.env.QUILLORA_SHARED_DATA || path.resolve(REPO, '../shared/data');
+const REPO = L.REPO;
+const SHARED = L.sharedDir();
 const DATA = path.join(REPO, 'data');
 const POETRY = path.join(path.dirname(require.resolve('chinese-poetry/package.json')), 'dist');
 
@@ -105,16 +109,20 @@ function traditionalForms(c) {
 // ---------------------------------------------------------------- helpers
 
 // Stamps the tone code on every row of a character: "2" when its rows mix
-// level and oblique.
-function stampToneCodes(rows, isLevel) {
+// level and oblique. isLevel(row) may be null (the row tells nothing); a
+// character none of whose rows tells is judged by fallback(row).
+function stampToneCodes(rows, isLevel, fallback = isLevel) {
   const seen = new Map();
   for (const r of rows) {
-    const s = seen.get(r.c) || { level: false, oblique: false };
-    if (isLevel(r)) s.level = true; else s.oblique = true;
+    const s = seen.get(r.c) || { level: false, oblique: false, fallback: { level: false, oblique: false } };
+    const level = isLevel(r);
+    if (level === true) s.level = true; else if (level === false) s.oblique = true;
+    if (fallback(r)) s.fallback.level = true; else s.fallback.oblique = true;
     seen.set(r.c, s);
   }
   for (const r of rows) {
-    const s = seen.get(r.c);
+    let s = seen.get(r.c);
+    if (!s.level && !s.oblique) s = s.fallback;
     r.tone = s.level && s.oblique ? '2' : s.level ? '0' : '1';
   }
 }
@@ -179,8 +187,8 @@ function guangyunGroups(c) {
 }
 
 // Source rows known to be wrong, as "character\0group".
-const corrections = new Set(fs.readFileSync(path.join(__dirname, 'corrections.tsv'), 'utf8').split('\n')
-  .filter((l) => l && !l.startsWith('#')).slice(1).map((l) => l.split('\t')).map(([c, g]) => `${c}\0${g}`));
+const corrections = A.readExemptions(path.join(__dirname, 'corrections.tsv'));
+const exemptions = corrections;
 
 function buildPingshui() {
   const rows = [];
@@ -216,7 +224,6 @@ function buildPingshui() {
   for (const r of rows) r.pinyin = numberedReadings(r.c).join(' ');
 
   const isLevel = (r) => L.isLevelGroup(r.g);
-  stampToneCodes(rows, isLevel);
   // A form's own 廣韻 readings, with those of its variants (爲 beside 為) but
   // not of the simplified characters it stands for (台 beside 臺).
   const ownGroups = (t) => {
@@ -225,28 +232,74 @@ function buildPingshui() {
     return new Set(forms.flatMap((f) => (guangyun.get(f) || []).map(pingshuiGroupOfEntry)));
   };
   const trad = traditionalRows(rows, (r) => r.g, ownGroups);
+
+  // The audit's rules, applied: each character gains the 廣韻 readings it
+  // lacks (a reading of the other tone class only where 全唐诗 rhymes it so),
+  // and each head its own group.
+  const allChars = uniq([...rows, ...trad].map((r) => r.c));
+  const s2tAll = L.openccChars(allChars, 's2t.json');
+  const t2sAll = L.openccChars(allChars, 't2s.json');
+  const single = (m) => (c) => { const v = m.get(c); return v && [...v].length === 1 ? v : null; };
+  const asAuditRows = (list) => list.map((r) => ({ 汉字: r.c, 韵调: String(r.g) }));
+  const rhymeCounts = () => {
+    const groups = groupsByChar([...rows, ...trad]);
+    return L.tangRhymeCounts(POETRY, (c) => (groups.get(c) || []).filter(L.isLevelGroup), single(t2sAll));
+  };
+  const required = A.guangyunGroupsFinder(guangyun, single(s2tAll));
+  const tradChars = new Set(trad.map((r) => r.c));
+  const added = [];
+  // Added readings let more poems show their rhyme group: repeat until the
+  // counts attest nothing new.
+  for (let counts = rhymeCounts().counts, round = 0; round < 5; round++, counts = rhymeCounts().counts) {
+    const attested = (c, g) => ((counts.get(c) || new Map()).get(g) || 0) >= 2;
+    const lacking = [
+      ...A.readingFaults(asAuditRows([...rows, ...trad]), required, exemptions, attested),
+      ...A.headFaults(asAuditRows([...rows, ...trad]), A.pingshuiHeads(pingshuiJson)),
+    ];
+    if (!lacking.length) break;
+    for (const { c, g } of lacking) {
+      const list = tradChars.has(c) ? trad : rows;
+      if (list.some((r) => r.c === c && r.g === g)) continue;
+      const row = { ...list.find((r) => r.c === c), c, g, source: false, readingAdded: true };
+      added.push(row);
+      list.push(row);
+    }
+  }
+  stampToneCodes(rows, isLevel);
   stampToneCodes(trad, isLevel);
 
+  const counts = rhymeCounts().counts;
   const fit = finalFit(rows);
   const primaries = new Map();
+  // A reading added from the 廣韻 is primary only where 全唐诗 rhymes it clearly.
+  const addedKeys = new Set(added.map((r) => `${r.c}\0${r.g}`));
+  const original = (c, gs) => {
+    const kept = gs.filter((g) => !addedKeys.has(`${c}\0${g}`));
+    return kept.length ? kept : gs;
+  };
+  const primaryBy = (c, gs, readingOf) =>
+    L.clearRhymeGroup(counts.get(c), gs) ?? primaryGroup(c, original(c, gs), fit, readingOf);
   const simplifiedOrdered = primaryLast(rows, (c, gs) => {
-    const g = primaryGroup(c, gs, fit);
+    const g = primaryBy(c, gs);
     primaries.set(c, g);
     return g;
   });
   // A traditional form follows the primary reading of its simplified character
-  // where it has that group.
+  // where it has that group, unless it rhymes clearly elsewhere itself.
   const fromOf = groupsByChar(trad.map((r) => ({ c: r.c, g: r.from })));
   const tradOrdered = primaryLast(trad, (t, gs) => {
-    if (primaryOverrides.has(t)) return primaryGroup(t, gs, fit);
+    const clear = L.clearRhymeGroup(counts.get(t), gs);
+    if (clear !== null) return clear;
+    if (primaryOverrides.has(t)) return primaryGroup(t, original(t, gs), fit);
     const inherited = (fromOf.get(t) || []).map((f) => primaries.get(f)).find((g) => gs.includes(g));
-    return inherited ?? primaryGroup(t, gs, fit, fromOf.get(t)[0]);
+    return inherited ?? primaryGroup(t, original(t, gs), fit, fromOf.get(t)[0]);
   });
   const key = (r) => `${r.c}\t${r.g}\t${r.from || ''}`;
   const before = [...rows, ...trad].map(key).sort().join('\n');
   if ([...simplifiedOrdered.rows, ...tradOrdered.rows].map(key).sort().join('\n') !== before)
     throw new Error('平水韵: reordering lost or repeated a row');
   return { rows: [...simplifiedOrdered.rows, ...tradOrdered.rows], sourceRowCount, supplementCount: supplements.length,
+    readingsAdded: added.length,
     traditionalCount: trad.length, missing, checkTable, groupOrdered: [...rows, ...trad],
     primaryChanged: [...simplifiedOrdered.changed, ...tradOrdered.changed],
     hoistedCount: simplifiedOrdered.hoisted + tradOrdered.hoisted };
@@ -361,21 +414,27 @@ function buildXinyun() {
     }
   }
   const sourceRowCount = rows.length;
-  // The readings that belong to a row's group and tone class, where one can tell.
+  // The readings that belong to a row's group and tone class. A source row
+  // that none of the character's readings fits (身 in 唐, 城 among the oblique
+  // of 庚) is a fault of the file and is left out; a character left without
+  // rows is filled from its readings like one the file lacks.
+  const dropped = [];
   for (const r of rows) {
+    // A neutral-tone reading (们 men) fits a row of either tone class.
     const fits = (marked) => syllables(marked)
-      .filter((s) => L.xinyunGroup(s) === r.g && L.toneClass(s.tone) === r.cls);
+      .filter((s) => L.xinyunGroup(s) === r.g && (L.toneClass(s.tone) === r.cls || s.tone === 5));
     let picked = fits(U.readings(r.c));
     if (!picked.length) picked = fits(U.allReadings(r.c));
-    r.pinyin = picked.length ? uniq(picked.map((s) => s.plain + s.tone)).join(' ')
-      : numberedReadings(r.c).join(' ');
+    if (!picked.length) dropped.push(r);
+    r.pinyin = uniq(picked.map((s) => s.plain + s.tone)).join(' ');
   }
+  rows.splice(0, rows.length, ...rows.filter((r) => r.pinyin));
 
   const fromSource = new Set(rows.map((r) => r.c));
   const order = new Map(cover.map((c, i) => [c, i]));
   const supplements = [];
   const missing = [];
-  for (const c of cover) {
+  for (const c of uniq([...cover, ...dropped.map((r) => r.c)])) {
     if (fromSource.has(c)) continue;
     let marked = U.readings(c);
     if (!marked.length) marked = traditionalForms(c).flatMap((t) => U.readings(t));
@@ -390,14 +449,19 @@ function buildXinyun() {
     if (!byKey.size) missing.push(c);
     for (const r of byKey.values()) supplements.push({ ...r, pinyin: uniq(r.readings).join(' ') });
   }
-  supplements.sort((a, b) => a.g - b.g || a.cls - b.cls || order.get(a.c) - order.get(b.c));
+  supplements.sort((a, b) => a.g - b.g || a.cls - b.cls || (order.get(a.c) ?? 1e9) - (order.get(b.c) ?? 1e9));
   rows.push(...supplements);
 
-  const isLevel = (r) => r.cls === 0;
-  stampToneCodes(rows, isLevel);
+  // The code follows the tones of the readings; neutral ones tell nothing.
+  const isLevel = (r) => {
+    const classes = r.pinyin.split(' ').map((p) => L.toneClass(Number(p.slice(-1)))).filter((x) => x !== null);
+    return classes.length ? classes.includes(0) : null;
+  };
+  const byList = (r) => r.cls === 0;
+  stampToneCodes(rows, isLevel, byList);
   const ownKeys = (t) => new Set(syllables(U.readings(t)).map((s) => `${L.xinyunGroup(s)}:${L.toneClass(s.tone)}`));
   const trad = traditionalRows(rows, xinyunKey, ownKeys);
-  stampToneCodes(trad, isLevel);
+  stampToneCodes(trad, isLevel, byList);
   // A 平 and a 仄 row of one group that end with the same pinyin say nothing apart.
   const shown = new Set();
   const distinct = [...rows, ...trad].filter((r) => {
@@ -405,7 +469,77 @@ function buildXinyun() {
     return !shown.has(key) && shown.add(key);
   });
   return { rows: distinct, sourceRowCount, supplementCount: supplements.length,
-    traditionalCount: trad.length, missing };
+    traditionalCount: trad.length, missing, droppedCount: dropped.length };
+}
+
+// ---------------------------------------------------------------- 词林正韵
+
+function buildCilinBook(pingshuiRows) {
+  const names = L.openccChars([...'東冬江支微魚虞齊佳灰真文元寒刪先蕭餚豪歌麻陽庚青蒸尤侵覃鹽咸'], 't2s.json');
+  const levelGroupOfName = (name) => {
+    const s = names.get(name) || name;
+    const g = L.PINGSHUI_NAMES.indexOf(L.PINGSHUI_ALIASES[s] || s) + 1;
+    if (g < 1 || g > 31) throw new Error(`词林正韵: level group ${name}`);
+    return g;
+  };
+  // Where a row falls in two 部, the one its customary reading rhymes in comes
+  // last: 佳 jiā and 涯 yá 第十部 (with 麻).
+  const byXinyun = { 1: 10, 4: 5, 5: 3, 12: 3, 9: 6, 8: 7 };
+  const preferredPart = (c, parts) => {
+    const syl = customarySyllable(c);
+    const bu = syl && byXinyun[L.xinyunGroup(syl)];
+    return parts.includes(bu) ? bu : parts[parts.length - 1];
+  };
+  const guangyunRhymes = (c, g) => [c, ...traditionalForms(c)].flatMap((f) => guangyun.get(f) || [])
+    .filter((e) => pingshuiGroupOfEntry(e) === g).map((e) => ({ 韻: e.音韻地位.韻, 呼: e.音韻地位.呼 }));
+  return C.buildCilin({ shared: SHARED, rows: pingshuiRows, formsOf: traditionalForms, levelGroupOfName, preferredPart,
+    guangyunRhymes });
+}
+
+// ---------------------------------------------------------------- 中华通韵
+
+// From the readings of the (audited) 中华新韵 rows, by final; the readings of
+// the character's last 中华新韵 row decide its last 部 (the customary reading's
+// 部 where that row has readings of two).
+function buildTongyun(xinyunRows) {
+  const byChar = new Map();
+  for (const r of xinyunRows) {
+    if (!byChar.has(r.c)) byChar.set(r.c, []);
+    byChar.get(r.c).push(r);
+  }
+  const out = [], labels = [];
+  for (const [c, rs] of byChar) {
+    const parts = new Map(); // 部 → { readings, classes }
+    const order = [];
+    let toned = false;
+    const seen = { level: false, oblique: false }, fallback = { level: false, oblique: false };
+    rs.forEach((r, i) => {
+      let readings = r.pinyin.split(' ').filter(Boolean);
+      if (i === rs.length - 1) {
+        const customary = customarySyllable(c);
+        const first = customary && customary.plain + customary.tone;
+        readings = [...readings.filter((p) => p !== first), ...readings.filter((p) => p === first)];
+      }
+      for (const p of readings) {
+        const syl = { plain: p.slice(0, -1), tone: Number(p.slice(-1)), circumflex: false };
+        const g = L.tongyunGroup(syl);
+        if (!g) continue;
+        const cls = L.toneClass(syl.tone);
+        if (cls !== null) { toned = true; (cls === 0 ? (seen.level = true) : (seen.oblique = true)); }
+        (r.cls === 0 ? (fallback.level = true) : (fallback.oblique = true));
+        labels.push({ c, g, cls: cls ?? r.cls });
+        if (!parts.has(g)) parts.set(g, []);
+        if (!parts.get(g).includes(p)) parts.get(g).push(p);
+        const at = order.indexOf(g);
+        if (at >= 0) order.splice(at, 1);
+        order.push(g);
+      }
+    });
+    const s = toned ? seen : fallback;
+    const tone = s.level && s.oblique ? '2' : s.level ? '0' : '1';
+    for (const g of order) out.push({ c, g, tone, pinyin: parts.get(g).join(' '), traditional: rs[0].traditional });
+  }
+  return { rows: [...out.filter((r) => !r.traditional), ...out.filter((r) => r.traditional)], labels };
 }
 
 // ---------------------------------------------------------------- 字典
@@ -444,7 +578,10 @@ function guangyunLines(forms) {
   return lines;
 }
 
-function buildDictionary(pingshui, xinyun) {
+const cilinLabel = (bu) => `第${L.chineseOrdinal(bu)}部`;
+const tongyunLabel = (g) => L.chineseOrdinal(g) + L.TONGYUN_NAMES[g - 1];
+
+function buildDictionary(pingshui, xinyun, cilinLabels, tongyunLabels) {
   const byChar = (rows) => {
     const m = new Map();
     for (const r of rows) {
@@ -453,7 +590,7 @@ function buildDictionary(pingshui, xinyun) {
     }
     return m;
   };
-  const ps = byChar(pingshui), xy = byChar(xinyun);
+  const ps = byChar(pingshui), xy = byChar(xinyun), cl = byChar(cilinLabels), ty = byChar(tongyunLabels);
   const simplified = uniq([...cover, ...xinyun.filter((r) => !r.traditional).map((r) => r.c),
     ...pingshui.filter((r) => !r.traditional).map((r) => r.c)]).filter((c) => ps.has(c) || xy.has(c));
   const traditional = uniq([...xinyun, ...pingshui].filter((r) => r.traditional).map((r) => r.c));
@@ -469,6 +606,13 @@ function buildDictionary(pingshui, xinyun) {
     const psRows = ps.get(c) || [];
     lines.push('平水韵：' + (psRows.length
       ? uniq(psRows.map((r) => pingshuiLabel(r.g) + (L.isLevelGroup(r.g) ? '平' : '仄'))).join('、') : '未收'));
+    // 词林正韵 and 中华通韵 in 部 order.
+    const clRows = [...(cl.get(c) || [])].sort((a, b) => a.bu - b.bu || b.level - a.level);
+    lines.push('词林正韵：' + (clRows.length
+      ? uniq(clRows.map((r) => cilinLabel(r.bu) + (r.bu >= 15 ? '入' : r.level ? '平' : '仄'))).join('、') : '未收'));
+    const tyRows = [...(ty.get(c) || [])].sort((a, b) => a.g - b.g || a.cls - b.cls);
+    lines.push('中华通韵：' + (tyRows.length
+      ? uniq(tyRows.map((r) => tongyunLabel(r.g) + (r.cls === 0 ? '平' : '仄'))).join('、') : '未收'));
     const isTrad = !simplifiedSet.has(c);
     let forms = isTrad ? [c] : [c, ...traditionalForms(c)];
     if (isTrad && !guangyun.has(c)) forms = [c, ...uniq([...xyRows, ...psRows].map((r) => r.from || ''))];
@@ -489,21 +633,30 @@ const pingshui = buildPingshui();
 log('平水韵 groups of the source file:');
 for (const line of pingshui.checkTable) log('  ' + line);
 const xinyun = buildXinyun();
+const cilin = buildCilinBook(pingshui.rows);
+const tongyun = buildTongyun(xinyun.rows);
 // The dictionary card names the 平水韵 groups in group order.
-const dictionary = buildDictionary(pingshui.groupOrdered, xinyun.rows);
+const dictionary = buildDictionary(pingshui.groupOrdered, xinyun.rows, cilin.labels, tongyun.labels);
 
 L.writeTsv(path.join(DATA, '平水韵.tsv'), ['汉字', '韵调', '平仄', '拼音'],
   pingshui.rows.map((r) => [r.c, String(r.g), r.tone, r.pinyin]));
 L.writeTsv(path.join(DATA, '中华新韵.tsv'), ['汉字', '韵调', '平仄', '拼音'],
   xinyun.rows.map((r) => [r.c, String(r.g), r.tone, r.pinyin]));
+L.writeTsv(path.join(DATA, '词林正韵.tsv'), ['汉字', '韵调', '平仄', '拼音'],
+  cilin.rows.map((r) => [r.c, String(r.g), r.tone, r.pinyin]));
+L.writeTsv(path.join(DATA, '中华通韵.tsv'), ['汉字', '韵调', '平仄', '拼音'],
+  tongyun.rows.map((r) => [r.c, String(r.g), r.tone, r.pinyin]));
 L.writeTsv(path.join(DATA, '字典.tsv'), ['汉字', '拼音', '内容'], dictionary);
 
 const summary = {
   平水韵: { rows: pingshui.rows.length, source: pingshui.sourceRowCount, supplements: pingshui.supplementCount,
     traditional: pingshui.traditionalCount, primaryMovedLast: pingshui.primaryChanged.length, rowsMovedFront: pingshui.hoistedCount,
-    uncovered: pingshui.missing.join('') },
-  中华新韵: { rows: xinyun.rows.length, source: xinyun.sourceRowCount, supplements: xinyun.supplementCount,
-    traditional: xinyun.traditionalCount, uncovered: xinyun.missing.join('') },
+    readingsAdded: pingshui.readingsAdded, uncovered: pingshui.missing.join('') },
+  中华新韵: { rows: xinyun.rows.length, source: xinyun.sourceRowCount, sourceRowsLeftOut: xinyun.droppedCount,
+    supplements: xinyun.supplementCount, traditional: xinyun.traditionalCount, uncovered: xinyun.missing.join('') },
+  词林正韵: { rows: cilin.rows.length, characters: new Set(cilin.rows.map((r) => r.c)).size,
+    splitRowsBy: cilin.stats },
+  中华通韵: { rows: tongyun.rows.length, characters: new Set(tongyun.rows.map((r) => r.c)).size },
   字典: { rows: dictionary.length },
   library: { simplified: librarySimplified.length, traditional: libraryTraditional.length, withOwnLibrary: lib.hasOwn },
 };

@@ -3,7 +3,17 @@
 // Unihan and OpenCC access, the tsv writer.
 
 const fs = require('fs');
+const path = require('path');
 const { execFileSync } = require('child_process');
+
+const REPO = path.resolve(__dirname, '../../..');
+// The shared source data: $QUILLORA_SHARED_DATA, else ../shared/data beside the
+// clone (or beside the folder that holds it, for a work tree).
+function sharedDir() {
+  if (process.env.QUILLORA_SHARED_DATA) return process.env.QUILLORA_SHARED_DATA;
+  const candidates = [path.resolve(REPO, '../shared/data'), path.resolve(REPO, '../../shared/data')];
+  return candidates.find((d) => fs.existsSync(d)) || candidates[0];
+}
 
 const PINGSHUI_NAMES = [...(
   '东冬江支缁微鱼虞齐佳灰真文元寒删先萧肴豪歌麻阳筐青蒸尤侵覃盐咸' +
@@ -11,6 +21,8 @@ const PINGSHUI_NAMES = [...(
   '送宋绛置邃未御遇霁泰卦队震问愿翰谏霰啸效号个驾漾敬径宥沁勘艳陷' +
   '屋沃觉质物月曷黠屑药陌锡职缉合叶洽')];
 const XINYUN_NAMES = [...'麻波皆开微豪尤寒文唐庚齐支姑'];
+const TONGYUN_NAMES = [...'啊喔鹅衣乌迂哀欸熬欧安恩昂英雍儿'];
+const CILIN_GROUPS = 19;
 
 // Number ranges of the 108 groups by tone section of the source file.
 const PINGSHUI_SECTIONS = {
@@ -98,20 +110,35 @@ function finalOf(syl) {
   return { iu: 'iou', ui: 'uei', un: 'uen' }[fin] || fin;
 }
 
-// The 中华新韵 group of a syllable, from its final; null for m, n, ng and
-// the like.
-function xinyunGroup(syl) {
-  const fin = finalOf(syl);
-  const table = {
-    1: ['a', 'ia', 'ua'], 2: ['o', 'e', 'uo', 'io'], 3: ['ie', 've', 'ê'],
-    4: ['ai', 'uai'], 5: ['ei', 'uei'], 6: ['ao', 'iao'], 7: ['ou', 'iou'],
-    8: ['an', 'ian', 'uan', 'van'], 9: ['en', 'in', 'uen', 'vn'],
-    10: ['ang', 'iang', 'uang'], 11: ['eng', 'ing', 'ong', 'iong', 'ueng'],
-    12: ['i', 'v', 'er'], 13: ['-i'], 14: ['u'],
+// The final → group tables of 中华新韵 (14 groups) and 中华通韵 (16), read
+// as data from couyun-hanzi's new_rhythm.py: { xin: Map, tong: Map }.
+function parseFinalTables(text) {
+  const table = (name) => {
+    const m = text.match(new RegExp(`^${name}\\s*=\\s*\\{([\\s\\S]*?)\\}`, 'm'));
+    if (!m) throw new Error(`new_rhythm.py: no table ${name}`);
+    const out = new Map();
+    for (const [, g, list] of m[1].matchAll(/(\d+)\s*:\s*\[([^\]]*)\]/g))
+      for (const [, fin] of list.matchAll(/'([^']*)'/g)) out.set(fin, Number(g));
+    return out;
   };
-  for (const [g, finals] of Object.entries(table)) if (finals.includes(fin)) return Number(g);
-  return null;
+  return { xin: table('xin_yun'), tong: table('tong_yun') };
 }
+let finalTablesCache = null;
+const finalTables = () => finalTablesCache
+  || (finalTablesCache = parseFinalTables(fs.readFileSync(path.join(sharedDir(), 'couyun-hanzi/new_rhythm.py'), 'utf8')));
+
+// Finals the tables do not spell out: yo rhymes with o, ê with ie.
+const FINAL_ALIASES = { io: 'o', 'ê': 'ie' };
+function groupOfFinal(table, syl) {
+  const fin = finalOf(syl);
+  if (!fin) return null;
+  return table.get(FINAL_ALIASES[fin] || fin) ?? null;
+}
+
+// The 中华新韵 and 中华通韵 groups of a syllable, from its final; null for m,
+// n, ng and the like.
+const xinyunGroup = (syl) => groupOfFinal(finalTables().xin, syl);
+const tongyunGroup = (syl) => groupOfFinal(finalTables().tong, syl);
 
 // Level "0" for tones 1 and 2, oblique "1" for 3 and 4, null for neutral.
 const toneClass = (tone) => (tone === 1 || tone === 2 ? 0 : tone === 3 || tone === 4 ? 1 : null);
@@ -214,7 +241,72 @@ function readTsv(file) {
   return lines.map((l) => Object.fromEntries(l.split('\t').map((v, i) => [cols[i], unescape(v)])));
 }
 
+// ---- 全唐诗: the rhyme feet of regulated verse
+
+// Poems of 全唐诗 (chinese-poetry, traditional characters) in the shape of
+// regulated verse: an even number (at least four) of lines, all of five or
+// all of seven characters. Yields each poem's lines as arrays of characters.
+function* regulatedTangPoems(poetryDist) {
+  const dir = path.join(poetryDist, 'quantangshi');
+  const files = fs.readdirSync(dir).filter((f) => /^poet\.tang\.\d+\.json$/.test(f)).sort();
+  for (const f of files)
+    for (const poem of JSON.parse(fs.readFileSync(path.join(dir, f), 'utf8'))) {
+      const text = poem.paragraphs.join('').replace(/[(（][^)）]*[)）]/g, '');
+      const lines = text.split(/[，。？！；：]/).map((l) => l.trim()).filter(Boolean).map((l) => [...l]);
+      if (lines.length < 4 || lines.length % 2) continue;
+      const n = lines[0].length;
+      if ((n !== 5 && n !== 7) || !lines.every((l) => l.length === n && l.every(isHan))) continue;
+      yield lines;
+    }
+}
+
+// How often each character ends a rhyming line of regulated verse in each
+// level group: Map character → Map group → count. A poem's group is the level
+// group that all its even-line ends but at most one hold (at least two of
+// them), found with levelGroupsOf(character) → groups. Every even-line end
+// counts in that group, whether or not the book gives it that group (so that a
+// missing reading shows), the first line's end only where it has the group.
+// simplifiedOf maps a traditional character to its simplified form, which is
+// counted as well.
+function tangRhymeCounts(poetryDist, levelGroupsOf, simplifiedOf) {
+  const counts = new Map();
+  const add = (c, g) => {
+    for (const form of new Set([c, simplifiedOf(c) || c])) {
+      if (!counts.has(form)) counts.set(form, new Map());
+      const m = counts.get(form);
+      m.set(g, (m.get(g) || 0) + 1);
+    }
+  };
+  let poems = 0;
+  for (const lines of regulatedTangPoems(poetryDist)) {
+    const feet = lines.filter((_, i) => i % 2 === 1).map((l) => l[l.length - 1]);
+    const tally = new Map();
+    for (const f of feet) for (const g of new Set(levelGroupsOf(f))) tally.set(g, (tally.get(g) || 0) + 1);
+    const ranked = [...tally].sort((a, b) => b[1] - a[1]);
+    if (!ranked.length || ranked[0][1] < Math.max(2, feet.length - 1)) continue;
+    if (ranked.length > 1 && ranked[1][1] === ranked[0][1]) continue;
+    const g = ranked[0][0];
+    poems++;
+    for (const f of feet) add(f, g);
+    const first = lines[0][lines[0].length - 1];
+    if (levelGroupsOf(first).includes(g)) add(first, g);
+  }
+  return { counts, poems };
+}
+
+// The group a character clearly rhymes in: at least 5 uses and twice the
+// uses of any other of its groups; else null.
+function clearRhymeGroup(countsOfChar, groups) {
+  if (!countsOfChar) return null;
+  const ranked = groups.map((g) => [g, countsOfChar.get(g) || 0]).sort((a, b) => b[1] - a[1]);
+  if (!ranked.length || ranked[0][1] < 5) return null;
+  if (ranked.length > 1 && ranked[0][1] < 2 * ranked[1][1]) return null;
+  return ranked[0][0];
+}
+
 module.exports = {
+  REPO, sharedDir, TONGYUN_NAMES, CILIN_GROUPS, parseFinalTables, finalTables, groupOfFinal, tongyunGroup,
+  regulatedTangPoems, tangRhymeCounts, clearRhymeGroup,
   PINGSHUI_NAMES, XINYUN_NAMES, PINGSHUI_SECTIONS, PINGSHUI_ALIASES, GUANGYUN_TO_PINGSHUI,
   isLevelGroup, chineseOrdinal, isHan, hanChars, parseSyllable, toNumbered, finalOf, xinyunGroup,
   toneClass, loadUnihan, openccChars, openccText, writeTsv, readTsv,
