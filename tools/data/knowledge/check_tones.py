@@ -6,7 +6,7 @@ A page marks a quoted line as 汉字（○●…） for 平水韵 and 汉字〔�
 ○ △ ask for a level tone, ● ▲ for an oblique one, ⊙ ◎ for either.
 A character with both readings passes either mark and is listed, so that a
 reader can confirm the reading meant in that line. Reads the source tables
-under /work/shared/data (a writing aid only; the build never runs it).
+under ../shared/data beside the clone (a writing aid only; the build never runs it).
 """
 import json
 import pathlib
@@ -14,7 +14,7 @@ import re
 import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
-BOOKS = pathlib.Path("/work/shared/data/rhymebooks")
+BOOKS = HERE.parents[2].parent / "shared" / "data" / "rhymebooks"
 MARKED = re.compile(r"([\u4e00-\u9fff]+)([（〔])([○●⊙◎△▲]+)[）〕]")
 
 

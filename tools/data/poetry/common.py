@@ -11,7 +11,19 @@ DATA = os.path.join(REPO, 'data')
 CP = os.path.join(HERE, 'node_modules', 'chinese-poetry', 'dist')
 # Rows at the head of 诗词库: 唐诗三百首, 宋词三百首 and 千家诗 without repeats.
 CANON = 799
-CIPU = os.environ.get('QUILLORA_CIPU', '/work/shared/data/cipu')
+
+
+def shared_data():
+    """../shared/data beside the clone (or beside its parent, from a worktree)."""
+    if os.environ.get('QUILLORA_SHARED_DATA'):
+        return os.environ['QUILLORA_SHARED_DATA']
+    for candidate in (os.path.join(REPO, '..', 'shared', 'data'), os.path.join(REPO, '..', '..', 'shared', 'data')):
+        if os.path.isdir(candidate):
+            return os.path.abspath(candidate)
+    return os.path.abspath(os.path.join(REPO, '..', 'shared', 'data'))
+
+
+CIPU = os.environ.get('QUILLORA_CIPU', os.path.join(shared_data(), 'cipu'))
 
 
 def load_json(*parts):
