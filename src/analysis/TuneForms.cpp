@@ -12,15 +12,21 @@ namespace {
 
 constexpr char16_t kDou = u'、';
 
-// The pieces of a stored text that each "-" closes; what follows the last
-// "-" is not shown, so it is no line either.
-QStringList closedPieces(const QString& stored)
+// For each line of a stored text that a "-" closes, whether it ends at a 读
+// pause; what follows the last "-" is not shown, so it is no line.
+QVector<bool> pauseEnds(const QString& stored)
 {
-    QStringList pieces = stored.split(u'-');
-    pieces.removeLast();
-    for (QString& piece : pieces)
-        piece = piece.remove(u'\r').remove(u'\n').trimmed();
-    return pieces;
+    QVector<bool> ends;
+    QChar last;
+    for (const QChar c : stored) {
+        if (c == u'-') {
+            ends.push_back(last == kDou);
+            last = QChar();
+        } else if (!c.isSpace()) {
+            last = c;
+        }
+    }
+    return ends;
 }
 
 int letterCount(const QString& line)
@@ -28,14 +34,6 @@ int letterCount(const QString& line)
     int n = 0;
     for (const char32_t c : line.toUcs4())
         n += QChar::isLetterOrNumber(c) ? 1 : 0;
-    return n;
-}
-
-int symbolCount(const QString& line)
-{
-    int n = 0;
-    for (const char32_t c : line.toUcs4())
-        n += QChar::isSpace(c) ? 0 : 1;
     return n;
 }
 
@@ -51,6 +49,8 @@ QStringList aliasesOf(const QString& example)
 {
     static const QRegularExpression separators(QStringLiteral("[、，,；;/ 　]"));
     QStringList aliases;
+    if (!example.contains(u'名'))
+        return aliases;
     for (const QString& piece : example.split(u'-')) {
         QString line = piece;
         line.remove(u'\r').remove(u'\n');
@@ -151,19 +151,26 @@ QVector<int> poemLineLengths(const QString& poem)
 
 QVector<int> formLineLengths(const QString& pattern, const QString& example)
 {
-    const QStringList patternLines = closedPieces(pattern);
-    const QStringList exampleLines = closedPieces(example);
+    const QVector<bool> pauses = pauseEnds(example);
     QVector<int> lengths;
     bool joinNext = false;
-    for (qsizetype i = 0; i < patternLines.size(); ++i) {
-        const int n = symbolCount(patternLines[i]);
-        if (n == 0)
+    int line = 0;
+    int symbols = 0;
+    for (const QChar c : pattern) {
+        if (c != u'-') {
+            // A symbol outside the Basic Multilingual Plane counts once.
+            symbols += c.isSpace() || c.isLowSurrogate() ? 0 : 1;
             continue;
-        if (joinNext && !lengths.isEmpty())
-            lengths.back() += n;
-        else
-            lengths.push_back(n);
-        joinNext = i < exampleLines.size() && exampleLines[i].endsWith(kDou);
+        }
+        if (symbols > 0) {
+            if (joinNext && !lengths.isEmpty())
+                lengths.back() += symbols;
+            else
+                lengths.push_back(symbols);
+            joinNext = line < pauses.size() && pauses[line];
+        }
+        ++line;
+        symbols = 0;
     }
     return lengths;
 }

@@ -308,6 +308,11 @@ std::optional<PatternPick> findTune(store::CharacterStore& store, const QString&
     return pick;
 }
 
+std::optional<PatternPick> findTune(store::CharacterStore& store, const QString& name, bool* failed)
+{
+    return findTune(store, analysis::kCommonPatternBook, name, failed);
+}
+
 ComposeBoxes composeBoxes(const QString& poem, const QString& book, const std::optional<PatternPick>& pick,
                           const QString& title)
 {

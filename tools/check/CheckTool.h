@@ -45,6 +45,8 @@ QString helpText();
 // no pattern-book table).
 std::optional<analysis::PatternPick> findTune(store::CharacterStore& store, const QString& book, const QString& name,
                                               bool* failed);
+// The same in 常用词谱.
+std::optional<analysis::PatternPick> findTune(store::CharacterStore& store, const QString& name, bool* failed);
 
 // The boxes of a composing window holding this poem, book, pick and title.
 analysis::ComposeBoxes composeBoxes(const QString& poem, const QString& book,
