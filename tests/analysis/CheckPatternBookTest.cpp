@@ -18,8 +18,9 @@ protected:
     {
         db_.addRows(QStringLiteral("平水韵"), {{"春", "12", "0"}, {"雨", "38", "1"}});
         for (const auto& [book, pattern] : {std::pair{"常用词谱", "○-"}, std::pair{"白香词谱", "●-"}})
-            db_.store().exec(QStringLiteral("INSERT INTO %1 (篇名, 格律, 正文) VALUES (?, ?, ?)").arg(QString::fromUtf8(book)),
-                             {QStringLiteral("小令"), QString::fromUtf8(pattern), QString()});
+            db_.store().exec(
+                QStringLiteral("INSERT INTO %1 (篇名, 格律, 正文) VALUES (?, ?, ?)").arg(QString::fromUtf8(book)),
+                {QStringLiteral("小令"), QString::fromUtf8(pattern), QString()});
     }
 
     int check(const QStringList& arguments, const QByteArray& input, QString* out, QString* err = nullptr)

@@ -89,7 +89,7 @@ void Form2Test::longTitlesFitTheirCells()
     f->addPattern(QStringLiteral("七绝平起首句不入韵·格二"));
     f->addPattern(QStringLiteral("浣溪沙"));
     open();
-    for (const QString name : {QStringLiteral("Label5_0"), QStringLiteral("Label5_1")}) {
+    for (const QString& name : {QStringLiteral("Label5_0"), QStringLiteral("Label5_1")}) {
         const auto* c = form2()->findChild<QLabel*>(name);
         QVERIFY(c);
         // with a little space before the next column

@@ -81,7 +81,8 @@ QString unknownBookMessage(const QString& book)
 
 QString unknownPatternBookMessage(const QString& book)
 {
-    return QStringLiteral("unknown pattern book '%1' (use %2)").arg(book, analysis::kPatternBooks.join(QStringLiteral(", ")));
+    return QStringLiteral("unknown pattern book '%1' (use %2)")
+        .arg(book, analysis::kPatternBooks.join(QStringLiteral(", ")));
 }
 
 // Looks tunes up once per pattern book and name.
