@@ -31,9 +31,9 @@ QString exampleLines(const QString& example)
     return out;
 }
 
-PatternPick pickPattern(const QString& title, const QString& pattern, const QString& example)
+PatternPick pickPattern(const QString& title, const QString& pattern, const QString& example, const QString& book)
 {
-    return {title, patternLines(pattern), example.isEmpty() ? QString() : exampleLines(example)};
+    return {title, patternLines(pattern), example.isEmpty() ? QString() : exampleLines(example), book};
 }
 
 }  // namespace quillora::analysis

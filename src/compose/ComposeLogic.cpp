@@ -42,7 +42,9 @@ bool writeWork(store::CharacterStore& store, const QString& title, const WorkToS
            store.setField(QStringLiteral("正文"), encodeLines(body, QStringLiteral("|"))) &&
            store.setField(QStringLiteral("格律"), encodeLines(work.pattern, QStringLiteral("-"))) &&
            store.setField(QStringLiteral("词牌名"), work.tuneName) &&
-           store.setField(QStringLiteral("词谱名"), QStringLiteral("常用词谱")) && store.Update();
+           store.setField(QStringLiteral("词谱名"), store::isPatternBookTable(work.book) ? work.book
+                                                                                      : QStringLiteral("常用词谱")) &&
+           store.Update();
 }
 
 SaveResult failed(store::CharacterStore& store, QString body)

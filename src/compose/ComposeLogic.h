@@ -38,6 +38,9 @@ struct WorkToSave {
     QString body;      // Text2
     QString pattern;   // Text5
     QString tuneName;  // Label1(1)
+    // The pattern book the pattern came from, stored in 词谱名; anything but
+    // a pattern-book table is stored as 常用词谱.
+    QString book = QStringLiteral("常用词谱");
 };
 
 enum class SaveOutcome {

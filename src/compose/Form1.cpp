@@ -299,6 +299,34 @@ void Form1::setBoxes(const analysis::ComposeBoxes& b)
 
 QString Form1::rhymeBook() const { return Command2_->text(); }
 
+void Form1::clearColumns()
+{
+    for (QPlainTextEdit* box : {Text3_, Text5_, Text6_, Text8_, Text12_})
+        box->setPlainText(QString());
+    Text13_->clear();
+    for (QLabel* label : {Label2_, Label3_, Label4_})
+        label->clear();
+}
+
+void Form1::clearSummary() { Label4_->clear(); }
+
+void Form1::showPick(const analysis::PatternPick& pick)
+{
+    clearColumns();
+    Label1_1_->setText(pick.Label1_1);
+    Label11_->setText(pick.Label1_1);
+    Text5_->setPlainText(lf(pick.Text5));
+    Text3_->setPlainText(lf(pick.Text3));
+    patternBook_ = pick.book;
+}
+
+void Form1::showWork(const QString& title, const QString& body, const analysis::PatternPick& pick)
+{
+    Text4_->setText(title);
+    Text2_->setPlainText(lf(body));
+    showPick(pick);
+}
+
 void Form1::Image9_Click() { navigator_.openBeside(shell::WindowId::Form2); }
 
 void Form1::Image10_Click() { navigator_.openBeside(shell::WindowId::Form3); }
@@ -316,7 +344,7 @@ void Form1::Image11_Click()
 
 void Form1::Image12_Click()
 {
-    const WorkToSave work{Text4_->text(), boxText(Text2_), boxText(Text5_), Label1_1_->text()};
+    const WorkToSave work{Text4_->text(), boxText(Text2_), boxText(Text5_), Label1_1_->text(), patternBook_};
     const SaveResult result =
         saveWork(store_, work, [this](const QString& question) { return shell::Dialogs::ask(this, question); });
     // A new work gains a line break at the end of the body; append it so the
@@ -344,6 +372,7 @@ void Form1::Image13_Click()
     Text4_->clear();
     for (QLabel* label : {Label1_1_, Label2_, Label3_, Label11_})
         label->clear();
+    patternBook_ = analysis::kCommonPatternBook;
 }
 
 void Form1::Image14_Click()

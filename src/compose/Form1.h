@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/Judgement.h"
+#include "analysis/PatternPick.h"
 #include "shell/Navigator.h"
 #include "shell/WindowShell.h"
 
@@ -22,8 +23,9 @@ class CharacterStore;
 namespace quillora::compose {
 
 // The composing window: title and poem, the chosen ci pattern, the result
-// columns of the judgement, and the row of picture buttons. Other windows
-// write its boxes through setBoxes() or the named controls directly.
+// columns of the judgement, and the row of picture buttons. The pattern
+// browser and the works list hand it their results through showPick() and
+// showWork().
 class Form1 : public shell::WindowShell {
     Q_OBJECT
 public:
@@ -35,6 +37,21 @@ public:
     void setBoxes(const analysis::ComposeBoxes& boxes);
     // The active rhyme book: the caption of the never-shown Command2.
     QString rhymeBook() const;
+
+    // A pattern picked in the pattern browser: the result columns and the
+    // summary are emptied, the tune name, pattern lines and example lines
+    // shown, and its book kept for the next save.
+    void showPick(const analysis::PatternPick& pick);
+    // A work reopened from the works list: its title and body, and the
+    // pattern taken afresh from the book it was saved from.
+    void showWork(const QString& title, const QString& body, const analysis::PatternPick& pick);
+    // Empties the example, pattern and result columns and the summary (a
+    // reopen of an empty cell), keeping title, body and tune name.
+    void clearColumns();
+    // Empties the summary in the message panel.
+    void clearSummary();
+    // The pattern book the shown pattern came from; 常用词谱 until one is picked.
+    const QString& patternBook() const { return patternBook_; }
 
     // Where 打印 prints; by default the system's default printer (none: nothing printed).
     using PrinterSource = std::function<std::unique_ptr<QPrinter>()>;
@@ -65,6 +82,7 @@ private:
     shell::Navigator& navigator_;
     std::unique_ptr<analysis::Judge> judge_;
     PrinterSource printerSource_;
+    QString patternBook_ = analysis::kCommonPatternBook;
 
     QPlainTextEdit *Text2_, *Text3_, *Text5_, *Text6_, *Text8_, *Text12_;
     QLineEdit *Text4_, *Text13_;

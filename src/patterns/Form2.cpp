@@ -1,41 +1,20 @@
 #include "patterns/Form2.h"
 
+#include "compose/Form1.h"
 #include "shell/Artwork.h"
 #include "shell/Controls.h"
+#include "shell/LetterKeyboard.h"
 #include "shell/Navigator.h"
 #include "shell/Twips.h"
 #include "store/CharacterStore.h"
 
 #include <QLineEdit>
-#include <QPlainTextEdit>
 
 namespace quillora::patterns {
 
 using shell::PictureButton;
 using shell::ShellLabel;
 using shell::pxRect;
-
-namespace {
-
-// The composing window's controls are written by name, as one window writes
-// another's boxes; its text columns keep LF where the stored texts have CR LF.
-void setControlText(QWidget* window, const char* name, const QString& text)
-{
-    if (!window)
-        return;
-    QWidget* control = window->findChild<QWidget*>(QString::fromLatin1(name));
-    if (auto* box = qobject_cast<QPlainTextEdit*>(control)) {
-        QString lf = text;
-        lf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        box->setPlainText(lf);
-    } else if (auto* line = qobject_cast<QLineEdit*>(control)) {
-        line->setText(text);
-    } else if (auto* label = qobject_cast<QLabel*>(control)) {
-        label->setText(text);
-    }
-}
-
-}  // namespace
 
 Form2::Form2(store::CharacterStore& store, shell::Navigator& navigator, QWidget* parent)
     : WindowShell(QStringLiteral("Form2"), 14385, 7785, parent), store_(store), navigator_(navigator)
@@ -72,7 +51,7 @@ void Form2::buildControls()
         int index;
         const char* caption;
         int left;
-    } buttons[] = {{1, "上一页", 11040}, {2, "下一页", 12015}, {3, "退出", 13005}};
+    } buttons[] = {{4, "查找", 4800}, {1, "上一页", 11040}, {2, "下一页", 12015}, {3, "退出", 13005}};
     for (const auto& b : buttons) {
         auto* button = new PictureButton(QStringLiteral("Image1_%1").arg(b.index), QString::fromUtf8(b.caption),
                                          PictureButton::Look::Tablet, PictureButton::Feedback::PressAndHover, this);
@@ -80,6 +59,32 @@ void Form2::buildControls()
         attachButton(button);
         connect(button, &PictureButton::clicked, this, [this, index = b.index] { Image1_Click(index); });
     }
+
+    // The book in use, on a seal like the composing window's rhyme book.
+    Image2_ = new PictureButton(QStringLiteral("Image2"), browser_.book(), PictureButton::Look::Seal,
+                                PictureButton::Feedback::PressAndHover, this);
+    Image2_->setGeometry(pxRect(480, 7200, 1275, 435));
+    attachButton(Image2_);
+    connect(Image2_, &PictureButton::clicked, this, &Form2::Image2_Click);
+
+    Text1_ = new QLineEdit(this);
+    Text1_->setObjectName(QStringLiteral("Text1"));
+    Text1_->setGeometry(pxRect(1920, 7215, 2760, 405));
+    Text1_->setFont(shell::art::serif(10.5));
+    connect(Text1_, &QLineEdit::textChanged, this, &Form2::Text1_Change);
+
+    Label2_ = new ShellLabel(QStringLiteral("Label2"), QString(), this);
+    Label2_->setGeometry(pxRect(7800, 7245, 3000, 345));
+    Label2_->setFont(shell::art::serif(10.5));
+    Label2_->setPalette(ink);
+    Label2_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    // The library's letter keyboard, over the list above the search box.
+    Frame3_ = new shell::LetterKeyboard(QStringLiteral("Shape3"), nullptr, this);
+    Frame3_->move(pxRect(1920, 4500, 0, 0).topLeft());
+    Frame3_->setTarget(Text1_);
+    Text1_->setPlaceholderText(QStringLiteral("词牌名、别名或拼音首字母"));
+
     hoverFrame()->raise();
 }
 
@@ -92,6 +97,10 @@ void Form2::showPage()
         Label5_[i]->setFont(shell::art::fittingFont(regular, title, Label5_[i]->width() - 12));
         Label5_[i]->setText(title);
     }
+    Label2_->setText(QStringLiteral("第 %1 / %2 页  共 %3 条")
+                         .arg(browser_.pageNumber())
+                         .arg(browser_.pageCount())
+                         .arg(browser_.count()));
 }
 
 void Form2::Image1_Click(int index)
@@ -108,23 +117,40 @@ void Form2::Image1_Click(int index)
     case 3:
         navigator_.closeWindow(shell::WindowId::Form2);
         break;
+    case 4:
+        Frame3_->setVisible(!Frame3_->isVisible());
+        if (Frame3_->isVisible()) {
+            Frame3_->raise();
+            hoverFrame()->raise();
+        }
+        break;
     default:
         break;
     }
 }
 
+void Form2::Image2_Click()
+{
+    browser_.load(store_, PatternBrowser::nextBook(browser_.book()));
+    store_.Close();
+    Image2_->setCaption(browser_.book());
+    showPage();
+}
+
+void Form2::Text1_Change()
+{
+    browser_.search(Text1_->text());
+    showPage();
+}
+
 void Form2::Label5_Click(int index)
 {
-    QWidget* compose = navigator_.home();
-    if (const auto chosen = browser_.pick(index)) {
-        for (const char* name : {"Text3", "Text5", "Text6", "Text8", "Text13", "Text12", "Label2", "Label3"})
-            setControlText(compose, name, QString());
-        setControlText(compose, "Label1_1", chosen->Label1_1);
-        setControlText(compose, "Label11", chosen->Label1_1);
-        setControlText(compose, "Text5", chosen->Text5);
-        setControlText(compose, "Text3", chosen->Text3);
+    auto* composer = qobject_cast<compose::Form1*>(navigator_.home());
+    if (composer) {
+        if (const auto chosen = browser_.pick(index))
+            composer->showPick(*chosen);
+        composer->clearSummary();
     }
-    setControlText(compose, "Label4", QString());
     hide();
 }
 

@@ -9,7 +9,10 @@ namespace quillora::store {
 class CharacterStore;
 }
 
+class QLineEdit;
+
 namespace quillora::shell {
+class LetterKeyboard;
 class Navigator;
 class PictureButton;
 class ShellLabel;
@@ -17,9 +20,10 @@ class ShellLabel;
 
 namespace quillora::patterns {
 
-// The pattern-book browser: 133 titles of 常用词谱 to a page on a light panel.
-// A click on a title hands its pattern to the composing window (the
-// navigator's home window), whose boxes it writes by their names.
+// The pattern-book browser: 133 titles to a page on a light panel, from one
+// of the three pattern books, which the seal steps through; a search box (typed
+// into, or through the letter keyboard) narrows the list. A click on a title
+// hands its pattern and book to the composing window (the navigator's home).
 class Form2 : public shell::WindowShell {
     Q_OBJECT
 public:
@@ -28,8 +32,10 @@ public:
     const PatternBrowser& browser() const { return browser_; }
 
     // The handlers, one per user action.
-    void Image1_Click(int index);  // 1 上一页, 2 下一页, 3 退出
+    void Image1_Click(int index);  // 1 上一页, 2 下一页, 3 退出, 4 查找 (the letter keyboard)
+    void Image2_Click();           // the book seal: the next pattern book
     void Label5_Click(int index);  // a title cell
+    void Text1_Change();           // the search box
 
 private:
     void buildControls();
@@ -39,6 +45,10 @@ private:
     shell::Navigator& navigator_;
     PatternBrowser browser_;
     std::array<shell::ShellLabel*, PatternBrowser::kCells> Label5_{};
+    shell::PictureButton* Image2_ = nullptr;  // the book seal
+    shell::ShellLabel* Label2_ = nullptr;     // the page number
+    QLineEdit* Text1_ = nullptr;              // the search box
+    shell::LetterKeyboard* Frame3_ = nullptr;
 };
 
 }  // namespace quillora::patterns

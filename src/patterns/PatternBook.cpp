@@ -6,8 +6,13 @@ namespace quillora::patterns {
 
 bool readPatternBook(store::CharacterStore& store, QVector<PatternRow>& rows)
 {
+    return readPatternBook(store, QString::fromUtf8(kCommonBook), rows);
+}
+
+bool readPatternBook(store::CharacterStore& store, const QString& book, QVector<PatternRow>& rows)
+{
     rows.clear();
-    if (!store.Open(QStringLiteral("select *from 常用词谱")))
+    if (!store::isPatternBookTable(book) || !store.Open(QStringLiteral("select *from ") + book))
         return false;
     const int n = store.RecordCount();
     rows.reserve(n);

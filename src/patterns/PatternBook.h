@@ -10,10 +10,10 @@ class CharacterStore;
 
 namespace quillora::patterns {
 
-// The pattern book both windows read and the editor maintains.
+// The pattern book the editor maintains and the browser opens on.
 inline constexpr char kCommonBook[] = "常用词谱";
 
-// One row of 常用词谱 as read from the store.
+// One row of a pattern book as read from the store.
 struct PatternRow {
     QString id;  // the auto-numbered key as decimal text
     QString title;    // 篇名
@@ -24,5 +24,7 @@ struct PatternRow {
 // Reads every row of 常用词谱 in the order the store returns them. On a failing
 // statement the rows stay empty and the store's lastError() says why.
 bool readPatternBook(store::CharacterStore& store, QVector<PatternRow>& rows);
+// The same for any pattern-book table; another name reads nothing.
+bool readPatternBook(store::CharacterStore& store, const QString& book, QVector<PatternRow>& rows);
 
 }  // namespace quillora::patterns

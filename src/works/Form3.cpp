@@ -1,6 +1,7 @@
 #include "works/Form3.h"
 
 #include "analysis/Metre.h"
+#include "compose/Form1.h"
 #include "shell/Artwork.h"
 #include "shell/Controls.h"
 #include "shell/Dialogs.h"
@@ -12,9 +13,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProgressDialog>
-#include <QTextEdit>
 
 namespace quillora::works {
 
@@ -49,23 +48,6 @@ QString systemDialog(QWidget* parent, const Form3::FileRequest& request)
     return request.save ? QFileDialog::getSaveFileName(parent, request.title, request.startFolder, kFileFilter,
                                                        nullptr, QFileDialog::DontConfirmOverwrite)
                         : QFileDialog::getOpenFileName(parent, request.title, request.startFolder, kFileFilter);
-}
-
-// The composing window's boxes hold LF line breaks; the stored forms use CR LF.
-QString lf(QString text) { return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")); }
-
-// Writes a control of another window by its name, whatever kind of text control it is.
-void setControlText(QWidget* window, const QString& name, const QString& text)
-{
-    QWidget* control = window->findChild<QWidget*>(name);
-    if (auto* box = qobject_cast<QPlainTextEdit*>(control))
-        box->setPlainText(lf(text));
-    else if (auto* rich = qobject_cast<QTextEdit*>(control))
-        rich->setPlainText(lf(text));
-    else if (auto* line = qobject_cast<QLineEdit*>(control))
-        line->setText(text);
-    else if (auto* label = qobject_cast<QLabel*>(control))
-        label->setText(text);
 }
 
 }  // namespace
@@ -197,18 +179,11 @@ void Form3::Image6_Click()
 void Form3::openForEditing(int index)
 {
     const ReopenedWork work = list_.reopen(index);
-    QWidget* composer = navigator_ ? navigator_->home() : nullptr;
-    if (composer) {
-        for (const char* name : {"Text3", "Text5", "Text6", "Text8", "Text13", "Text12", "Label2", "Label3", "Label4"})
-            setControlText(composer, QString::fromUtf8(name), QString());
-        if (work.hasTitle) {
-            setControlText(composer, QStringLiteral("Text4"), work.Text4);
-            setControlText(composer, QStringLiteral("Text2"), work.Text2);
-            setControlText(composer, QStringLiteral("Label11"), work.Label1_1);
-            setControlText(composer, QStringLiteral("Label1_1"), work.Label1_1);
-            setControlText(composer, QStringLiteral("Text5"), work.Text5);
-            setControlText(composer, QStringLiteral("Text3"), work.Text3);
-        }
+    if (auto* composer = navigator_ ? qobject_cast<compose::Form1*>(navigator_->home()) : nullptr) {
+        if (work.hasTitle)
+            composer->showWork(work.Text4, work.Text2, {work.Label1_1, work.Text5, work.Text3, work.book});
+        else
+            composer->clearColumns();
     }
     closeWindow();
 }

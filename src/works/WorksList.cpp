@@ -81,6 +81,7 @@ void WorksList::click(int cell)
 ReopenedWork WorksList::reopen(int index)
 {
     ReopenedWork work;
+    work.book = analysis::kCommonPatternBook;
     if (index < 0 || index >= count() || entries_[index].title.isEmpty())
         return work;
     const WorkEntry& entry = entries_[index];
@@ -97,12 +98,13 @@ ReopenedWork WorksList::reopen(int index)
     }
     if (!store::isPatternBookTable(book))
         return work;
+    work.book = book;
     if (!store_.Open(QStringLiteral("select *from ") + book + QStringLiteral(" where 篇名=?"), entry.tuneName))
         return work;
     if (store_.RecordCount() > 0) {
         const analysis::PatternPick pick =
             analysis::pickPattern(store_.text(QStringLiteral("篇名")), store_.text(QStringLiteral("格律")),
-                                  store_.text(QStringLiteral("正文")));
+                                  store_.text(QStringLiteral("正文")), book);
         work.Label1_1 = pick.Label1_1;
         work.Text5 = pick.Text5;
         work.Text3 = pick.Text3;

@@ -26,6 +26,9 @@ struct ReopenedWork {
     QString Label1_1;  // the pattern's name, also the caption of Label11
     QString Text5;     // pattern lines
     QString Text3;     // example lines
+    // The pattern book the work was saved from, which a later save keeps;
+    // 常用词谱 when it names no pattern book.
+    QString book;
 };
 
 // The body as the composing window shows it: every "|" closes a line, and the

@@ -3,6 +3,8 @@
 #include "patterns/Form2.h"
 #include "shell/Twips.h"
 
+#include <QMessageBox>
+
 using quillora::patterns::Form2;
 using quillora::shell::WindowId;
 
@@ -36,6 +38,8 @@ private slots:
     void pickHidesAndTheNextOpenShowsTheSamePage();
     void exitClosesAndTheNextOpenLoadsAfresh();
     void longTitlesFitTheirCells();
+    void sealStepsThroughTheBooksAndASaveKeepsTheBook();
+    void searchesByTypingAndByTheLetterKeyboard();
     void screenshot();
 
 private:
@@ -85,7 +89,7 @@ void Form2Test::longTitlesFitTheirCells()
     f->addPattern(QStringLiteral("七绝平起首句不入韵·格二"));
     f->addPattern(QStringLiteral("浣溪沙"));
     open();
-    for (const QString name : {QStringLiteral("Label5_0"), QStringLiteral("Label5_1")}) {
+    for (const QString& name : {QStringLiteral("Label5_0"), QStringLiteral("Label5_1")}) {
         const auto* c = form2()->findChild<QLabel*>(name);
         QVERIFY(c);
         // with a little space before the next column
@@ -234,6 +238,79 @@ void Form2Test::exitClosesAndTheNextOpenLoadsAfresh()
     Form2* w = open();
     QCOMPARE(w->browser().pageStart(), 0);
     QCOMPARE(w->browser().count(), 141);
+}
+
+void Form2Test::sealStepsThroughTheBooksAndASaveKeepsTheBook()
+{
+    f->addNumbered(150);
+    for (const char* tune : {"菩萨蛮", "忆秦娥"})
+        QVERIFY(quillora::testsupport::insertPattern(*f->store, QStringLiteral("白香词谱"), QString::fromUtf8(tune),
+                                                     QStringLiteral("●●-○△-"), QStringLiteral("平林漠漠烟如织，-")));
+    Form2* w = open();
+    const auto* seal = w->findChild<quillora::shell::PictureButton*>(QStringLiteral("Image2"));
+    QVERIFY(seal);
+    const auto page = [w] { return w->findChild<QLabel*>(QStringLiteral("Label2"))->text(); };
+    QCOMPARE(seal->caption(), QStringLiteral("常用词谱"));
+    QCOMPARE(page(), QStringLiteral("第 1 / 2 页  共 150 条"));
+    click(QStringLiteral("Image1_2"));
+    QCOMPARE(page(), QStringLiteral("第 2 / 2 页  共 150 条"));
+
+    click(QStringLiteral("Image2"));
+    QCOMPARE(seal->caption(), QStringLiteral("白香词谱"));
+    QCOMPARE(page(), QStringLiteral("第 1 / 1 页  共 2 条"));
+    QCOMPARE(cell(1), QStringLiteral("忆秦娥"));
+    click(QStringLiteral("Image2"));
+    QCOMPARE(seal->caption(), QStringLiteral("钦定词谱"));
+    QCOMPARE(cell(0), QString());  // an empty book
+    click(QStringLiteral("Image2"));
+    click(QStringLiteral("Image2"));
+    QCOMPARE(seal->caption(), QStringLiteral("白香词谱"));
+
+    click(QStringLiteral("Label5_0"));
+    QCOMPARE(f->box(QStringLiteral("Label1_1")), QStringLiteral("菩萨蛮"));
+    QCOMPARE(f->box(QStringLiteral("Text5")), QStringLiteral("●●\r\n○△\r\n\r\n"));
+    QCOMPARE(f->form1->patternBook(), QStringLiteral("白香词谱"));
+
+    f->setBox(QStringLiteral("Text4"), QStringLiteral("平林"));
+    quillora::shell::Dialogs::setNextAnswer(QMessageBox::Yes);
+    f->form1->Image12_Click();
+    QVERIFY(f->store->Open(QStringLiteral("select *from 作品 where 篇名 =?"), QStringLiteral("平林")));
+    QCOMPARE(f->store->text(QStringLiteral("词谱名")), QStringLiteral("白香词谱"));
+    QCOMPARE(f->store->text(QStringLiteral("词牌名")), QStringLiteral("菩萨蛮"));
+    f->store->Close();
+
+    // 清空 forgets the pattern and its book.
+    f->form1->Image13_Click();
+    QCOMPARE(f->form1->patternBook(), QStringLiteral("常用词谱"));
+}
+
+void Form2Test::searchesByTypingAndByTheLetterKeyboard()
+{
+    f->addPattern(QStringLiteral("浣溪沙"), kHuanXiSha);
+    f->addPattern(QStringLiteral("菩萨蛮"), QStringLiteral("●-"), QStringLiteral("又名：子夜歌、重叠金-"));
+    f->addPattern(QStringLiteral("念奴娇"), QStringLiteral("○-"));
+    Form2* w = open();
+    auto* search = w->findChild<QLineEdit*>(QStringLiteral("Text1"));
+    QVERIFY(search);
+    QTest::keyClicks(search, QStringLiteral("psm"));
+    QCOMPARE(cell(0), QStringLiteral("菩萨蛮"));
+    QCOMPARE(cell(1), QString());
+    search->setText(QStringLiteral("子夜"));
+    QCOMPARE(cell(0), QStringLiteral("菩萨蛮"));
+    search->clear();
+    QCOMPARE(cell(2), QStringLiteral("念奴娇"));
+
+    const QWidget* keyboard = w->findChild<QWidget*>(QStringLiteral("Frame3"));
+    QVERIFY(!keyboard->isVisible());
+    click(QStringLiteral("Image1_4"));  // 查找
+    QVERIFY(keyboard->isVisible());
+    for (const char letter : {'n', 'j'})
+        click(QStringLiteral("Label14_%1").arg(letter - 'a' + 1));
+    QCOMPARE(search->text(), QStringLiteral("nj"));
+    QCOMPARE(cell(0), QStringLiteral("念奴娇"));
+    click(QStringLiteral("Label5_0"));
+    QCOMPARE(f->box(QStringLiteral("Label1_1")), QStringLiteral("念奴娇"));
+    QCOMPARE(f->box(QStringLiteral("Text5")), QStringLiteral("○\r\n\r\n"));
 }
 
 void Form2Test::screenshot()

@@ -31,7 +31,13 @@ protected:
 
     void addPattern(const QString& title, const QString& pattern = {}, const QString& example = {})
     {
-        ASSERT_TRUE(quillora::testsupport::insertPattern(*store, QStringLiteral("常用词谱"), title, pattern, example))
+        addPatternTo(QStringLiteral("常用词谱"), title, pattern, example);
+    }
+
+    void addPatternTo(const QString& book, const QString& title, const QString& pattern = {},
+                      const QString& example = {})
+    {
+        ASSERT_TRUE(quillora::testsupport::insertPattern(*store, book, title, pattern, example))
             << store->lastError().toStdString();
     }
 

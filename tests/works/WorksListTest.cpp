@@ -1,7 +1,14 @@
 #include "WorksFixture.h"
 
+#include "compose/ComposeLogic.h"
+#include "works/SjFile.h"
 #include "works/WorksList.h"
+#include "works/WorksTransfer.h"
 
+#include <QFile>
+
+using quillora::compose::SaveOutcome;
+using quillora::compose::WorkToSave;
 using quillora::works::bodyLines;
 using quillora::works::ReopenedWork;
 using quillora::works::WorksList;
@@ -88,10 +95,13 @@ TEST_F(WorksListTest, ReopeningTakesThePatternAfreshFromTheBookTheWorkNames)
     EXPECT_EQ(spring.Text5, QStringLiteral("○●\r\n●○\r\n\r\n"));
     EXPECT_EQ(spring.Text3, QStringLiteral("例一\r\n例二\r\n"));
 
+    EXPECT_EQ(spring.book, QStringLiteral("常用词谱"));
+
     const ReopenedWork quoted = list.reopen(1);
     EXPECT_EQ(quoted.Text2, QStringLiteral("a\r\nb\r\n"));
     EXPECT_EQ(quoted.Text5, QStringLiteral("⊙\r\n\r\n"));
     EXPECT_EQ(quoted.Text3, QStringLiteral("白香\r\n"));
+    EXPECT_EQ(quoted.book, QStringLiteral("白香词谱"));
 
     for (int i : {2, 3, 4}) {
         SCOPED_TRACE(i);
@@ -100,8 +110,60 @@ TEST_F(WorksListTest, ReopeningTakesThePatternAfreshFromTheBookTheWorkNames)
         EXPECT_TRUE(w.Label1_1.isEmpty());
         EXPECT_TRUE(w.Text5.isEmpty());
         EXPECT_TRUE(w.Text3.isEmpty());
+        EXPECT_EQ(w.book, QStringLiteral("常用词谱"));  // a save never writes a name that is no pattern book
     }
     EXPECT_EQ(countWorks(), 5);
+}
+
+TEST_F(WorksListTest, AWorkSavedFromBaixiangReopensWithThatBooksPattern)
+{
+    addPattern(QStringLiteral("常用词谱"), QStringLiteral("如梦令"), QStringLiteral("○-"), QStringLiteral("常用-"));
+    addPattern(QStringLiteral("白香词谱"), QStringLiteral("如梦令"), QStringLiteral("●●-○△-"),
+               QStringLiteral("昨夜雨疏风骤，-浓睡不消残酒。-例词：李清照-"));
+    const auto yes = [](const QString&) { return true; };
+    const WorkToSave fromBaixiang{QStringLiteral("昨夜"), QStringLiteral("昨夜雨疏风骤\r\n"),
+                                  QStringLiteral("●●\r\n○△\r\n"), QStringLiteral("如梦令"),
+                                  QStringLiteral("白香词谱")};
+    ASSERT_EQ(quillora::compose::saveWork(*store, fromBaixiang, yes).outcome, SaveOutcome::Added);
+    // A book that is no pattern-book table is never stored.
+    WorkToSave stray = fromBaixiang;
+    stray.title = QStringLiteral("别处");
+    stray.book = QStringLiteral("字典");
+    ASSERT_EQ(quillora::compose::saveWork(*store, stray, yes).outcome, SaveOutcome::Added);
+    ASSERT_TRUE(store->Open(QStringLiteral("select *from 作品 where 篇名 =?"), QStringLiteral("别处")));
+    EXPECT_EQ(store->text(QStringLiteral("词谱名")), QStringLiteral("常用词谱"));
+    store->Close();
+
+    WorksList list(*store);
+    list.load();
+    const ReopenedWork w = list.reopen(0);
+    EXPECT_EQ(w.book, QStringLiteral("白香词谱"));
+    EXPECT_EQ(w.Label1_1, QStringLiteral("如梦令"));
+    EXPECT_EQ(w.Text5, QStringLiteral("●●\r\n○△\r\n\r\n"));
+    EXPECT_EQ(w.Text3, QStringLiteral("昨夜雨疏风骤，\r\n浓睡不消残酒。\r\n例词：李清照\r\n"));
+    EXPECT_EQ(list.reopen(1).Text5, QStringLiteral("○\r\n\r\n"));
+}
+
+TEST_F(WorksListTest, AnImportedBaixiangWorkReopensWithThatBooksPattern)
+{
+    addPattern(QStringLiteral("白香词谱"), QStringLiteral("菩萨蛮"), QStringLiteral("●●-"), QString());
+    quillora::works::WorkRecord record;
+    record.title = QStringLiteral("平林");
+    record.body = QStringLiteral("平林漠漠烟如织|");
+    record.tuneName = QStringLiteral("菩萨蛮");
+    record.patternBook = QStringLiteral("白香词谱");
+    const QString path = dir.filePath(QStringLiteral("白香.sj"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(quillora::works::encodeRecords({record}));
+    }
+    ASSERT_EQ(quillora::works::importWorks(*store, path).status, quillora::works::ImportResult::Status::Done);
+    WorksList list(*store);
+    list.load();
+    const ReopenedWork w = list.reopen(0);
+    EXPECT_EQ(w.book, QStringLiteral("白香词谱"));
+    EXPECT_EQ(w.Text5, QStringLiteral("●●\r\n\r\n"));
 }
 
 TEST_F(WorksListTest, TwoWorksOfOneTitleTakeTheBookOfTheFirst)

@@ -81,33 +81,41 @@ QString unknownBookMessage(const QString& book)
     return QStringLiteral("unknown rhyme book '%1' (use 平水韵 or 中华新韵)").arg(book);
 }
 
-// Looks tunes up once per name.
+QString unknownPatternBookMessage(const QString& book)
+{
+    return QStringLiteral("unknown pattern book '%1' (use %2)")
+        .arg(book, analysis::kPatternBooks.join(QStringLiteral(", ")));
+}
+
+// Looks tunes up once per pattern book and name.
 class TuneBook {
 public:
     explicit TuneBook(store::CharacterStore& store) : store_(store) {}
 
     // False with a message when the tune is unknown or cannot be read;
-    // *databaseFailed tells the two apart.
-    bool pick(const QString& name, std::optional<PatternPick>& pick, QString* error, bool* databaseFailed)
+    // *databaseFailed tells the two apart. `book` is a pattern-book table.
+    bool pick(const QString& book, const QString& name, std::optional<PatternPick>& pick, QString* error,
+              bool* databaseFailed)
     {
         *databaseFailed = false;
         if (name.isEmpty()) {
             pick.reset();
             return true;
         }
-        auto it = picks_.constFind(name);
+        const QString key = book + u'\n' + name;
+        auto it = picks_.constFind(key);
         if (it == picks_.constEnd()) {
             bool failed = false;
-            const auto found = findTune(store_, name, &failed);
+            const auto found = findTune(store_, book, name, &failed);
             if (failed) {
                 *databaseFailed = true;
-                *error = QStringLiteral("cannot read 常用词谱: ") + store_.lastError();
+                *error = QStringLiteral("cannot read %1: ").arg(book) + store_.lastError();
                 return false;
             }
-            it = picks_.insert(name, found);
+            it = picks_.insert(key, found);
         }
         if (!*it) {
-            *error = QStringLiteral("unknown tune '%1': no 常用词谱 row has this 篇名").arg(name);
+            *error = QStringLiteral("unknown tune '%1': no %2 row has this 篇名").arg(name, book);
             return false;
         }
         pick = *it;
@@ -130,11 +138,11 @@ QString batchLine(const QByteArray& line, const Options& defaults, analysis::Jud
         return jsonError(QStringLiteral("not a JSON object"));
     const QJsonObject object = document.object();
 
-    QString values[4];
-    const char* const keys[4] = {"poem", "book", "tune", "title"};
-    const QString fallbacks[4] = {QString(), defaults.book, defaults.tune.value_or(QString()),
-                                  defaults.title.value_or(QString())};
-    for (int i = 0; i < 4; ++i) {
+    QString values[5];
+    const char* const keys[5] = {"poem", "book", "tune", "title", "pattern_book"};
+    const QString fallbacks[5] = {QString(), defaults.book, defaults.tune.value_or(QString()),
+                                  defaults.title.value_or(QString()), defaults.patternBook};
+    for (int i = 0; i < 5; ++i) {
         const QJsonValue value = object.value(QLatin1String(keys[i]));
         if (value.isUndefined() && i > 0) {
             values[i] = fallbacks[i];
@@ -147,10 +155,12 @@ QString batchLine(const QByteArray& line, const Options& defaults, analysis::Jud
     const QString& book = values[1];
     if (!analysis::rhymeBookFromName(book))
         return jsonError(unknownBookMessage(book));
+    if (!store::isPatternBookTable(values[4]))
+        return jsonError(unknownPatternBookMessage(values[4]));
     std::optional<PatternPick> pick;
     QString error;
     bool databaseFailed = false;
-    if (!tunes.pick(values[2], pick, &error, &databaseFailed))
+    if (!tunes.pick(values[4], values[2], pick, &error, &databaseFailed))
         return jsonError(error);
     const Judgement judgement = judge.run(composeBoxes(values[0], book, pick, values[3]));
     if (!judgement.showFrame4)
@@ -191,12 +201,13 @@ std::optional<Options> parseArguments(const QStringList& arguments, QString* err
     const QCommandLineOption db(QStringLiteral("db"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption book(QStringLiteral("book"), QString(), QStringLiteral("BOOK"));
     const QCommandLineOption tune(QStringLiteral("tune"), QString(), QStringLiteral("NAME"));
+    const QCommandLineOption patternBook(QStringLiteral("pattern-book"), QString(), QStringLiteral("TABLE"));
     const QCommandLineOption title(QStringLiteral("title"), QString(), QStringLiteral("TEXT"));
     const QCommandLineOption json(QStringLiteral("json"));
     const QCommandLineOption batch(QStringLiteral("batch"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
-    parser.addOptions({db, book, tune, title, json, batch, help, version});
+    parser.addOptions({db, book, tune, patternBook, title, json, batch, help, version});
     parser.addPositionalArgument(QStringLiteral("FILE"), QString());
     if (!parser.parse(QStringList{QStringLiteral("quillora-check")} + arguments)) {
         *error = parser.errorText();
@@ -207,7 +218,7 @@ std::optional<Options> parseArguments(const QStringList& arguments, QString* err
     options.version = parser.isSet(version);
     options.json = parser.isSet(json);
     options.batch = parser.isSet(batch);
-    for (const auto* option : {&db, &book, &tune, &title}) {
+    for (const auto* option : {&db, &book, &tune, &patternBook, &title}) {
         if (parser.values(*option).size() > 1) {
             *error = QStringLiteral("--%1 given more than once").arg(option->names().first());
             return std::nullopt;
@@ -218,6 +229,8 @@ std::optional<Options> parseArguments(const QStringList& arguments, QString* err
         options.book = parser.value(book);
     if (parser.isSet(tune))
         options.tune = parser.value(tune);
+    if (parser.isSet(patternBook))
+        options.patternBook = parser.value(patternBook);
     if (parser.isSet(title))
         options.title = parser.value(title);
     const QStringList files = parser.positionalArguments();
@@ -247,8 +260,11 @@ QString helpText()
         "\n"
         "Options:\n"
         "  --book BOOK           the rhyme book: 平水韵 or 中华新韵 (default 中华新韵)\n"
-        "  --tune NAME           the 常用词谱 pattern whose 篇名 is NAME (the first such\n"
-        "                        row), as picking it in the pattern browser does\n"
+        "  --tune NAME           the pattern whose 篇名 is NAME (the first such row of\n"
+        "                        the pattern book), as picking it in the pattern\n"
+        "                        browser does\n"
+        "  --pattern-book TABLE  the pattern book --tune is taken from: 常用词谱,\n"
+        "                        白香词谱 or 钦定词谱 (default 常用词谱)\n"
         "  --title TEXT          the title (default: FILE's name without its suffix).\n"
         "                        Positions are judged against the pattern only when\n"
         "                        both a title and a tune are given; with a tune alone\n"
@@ -262,8 +278,9 @@ QString helpText()
         "                        line breaks kept) and Frame4 (whether the message\n"
         "                        panel opens)\n"
         "  --batch               read one JSON object per line, each with \"poem\",\n"
-        "                        \"book\", \"tune\" and \"title\" (an empty tune: no\n"
-        "                        pattern; a missing key takes the option's value), and\n"
+        "                        \"book\", \"tune\", \"pattern_book\" and \"title\" (an\n"
+        "                        empty tune: no pattern; a missing key takes the\n"
+        "                        option's value), and\n"
         "                        write one JSON result per line, in order; a line that\n"
         "                        cannot be judged gets {\"error\": ...} and the batch\n"
         "                        goes on\n"
@@ -275,26 +292,33 @@ QString helpText()
         "\n"
         "Exit status: 0 when the poem was judged (whatever the judgement says),\n"
         "1 when the database cannot be opened or read, 2 for a bad argument, an\n"
-        "unreadable FILE, or an unknown tune or book.\n"
+        "unreadable FILE, or an unknown tune, book or pattern book.\n"
         "\n"
         "Examples:\n"
         "  quillora-check --book 平水韵 春晓.txt\n"
         "  quillora-check --tune 浣溪沙 --title 春日 --json < draft.txt\n");
 }
 
-std::optional<PatternPick> findTune(store::CharacterStore& store, const QString& name, bool* failed)
+std::optional<PatternPick> findTune(store::CharacterStore& store, const QString& book, const QString& name,
+                                    bool* failed)
 {
     *failed = false;
-    if (!store.Open(QStringLiteral("select *from 常用词谱 where 篇名=?"), name)) {
+    if (!store::isPatternBookTable(book) ||
+        !store.Open(QStringLiteral("select *from ") + book + QStringLiteral(" where 篇名=?"), name)) {
         *failed = true;
         return std::nullopt;
     }
     std::optional<PatternPick> pick;
     if (store.RecordCount() > 0)
         pick = analysis::pickPattern(store.text(QStringLiteral("篇名")), store.text(QStringLiteral("格律")),
-                                     store.text(QStringLiteral("正文")));
+                                     store.text(QStringLiteral("正文")), book);
     store.Close();
     return pick;
+}
+
+std::optional<PatternPick> findTune(store::CharacterStore& store, const QString& name, bool* failed)
+{
+    return findTune(store, analysis::kCommonPatternBook, name, failed);
 }
 
 ComposeBoxes composeBoxes(const QString& poem, const QString& book, const std::optional<PatternPick>& pick,
@@ -464,6 +488,10 @@ int run(const QStringList& arguments, QIODevice& in, QIODevice& out, QIODevice& 
         write(err, QStringLiteral("quillora-check: %1\n").arg(unknownBookMessage(options.book)));
         return kBadArgument;
     }
+    if (!store::isPatternBookTable(options.patternBook)) {
+        write(err, QStringLiteral("quillora-check: %1\n").arg(unknownPatternBookMessage(options.patternBook)));
+        return kBadArgument;
+    }
 
     QByteArray input;
     const bool fromFile = !options.file.isEmpty() && options.file != QStringLiteral("-");
@@ -502,7 +530,7 @@ int run(const QStringList& arguments, QIODevice& in, QIODevice& out, QIODevice& 
 
     std::optional<PatternPick> pick;
     bool databaseFailed = false;
-    if (!tunes.pick(options.tune.value_or(QString()), pick, &error, &databaseFailed)) {
+    if (!tunes.pick(options.patternBook, options.tune.value_or(QString()), pick, &error, &databaseFailed)) {
         write(err, QStringLiteral("quillora-check: %1\n").arg(error));
         return databaseFailed ? kDatabaseFailed : kBadArgument;
     }

@@ -24,7 +24,8 @@ inline constexpr int kBadArgument = 2;
 struct Options {
     QString db;                    // empty: lyrkabm.dll beside the tool
     QString book = QStringLiteral("中华新韵");
-    std::optional<QString> tune;   // 常用词谱 篇名
+    std::optional<QString> tune;   // 篇名 in patternBook
+    QString patternBook = analysis::kCommonPatternBook;
     std::optional<QString> title;  // default: the poem file's base name
     bool json = false;
     bool batch = false;
@@ -39,9 +40,13 @@ std::optional<Options> parseArguments(const QStringList& arguments, QString* err
 
 QString helpText();
 
-// The first 常用词谱 row whose 篇名 is name, as picking it fills the composing
-// window. nullopt with *failed false when there is no such row, with *failed
-// true when the store could not be read.
+// The first row of the pattern book `book` whose 篇名 is name, as picking it
+// fills the composing window. nullopt with *failed false when there is no
+// such row, with *failed true when the store could not be read (or `book` is
+// no pattern-book table).
+std::optional<analysis::PatternPick> findTune(store::CharacterStore& store, const QString& book, const QString& name,
+                                              bool* failed);
+// The same in 常用词谱.
 std::optional<analysis::PatternPick> findTune(store::CharacterStore& store, const QString& name, bool* failed);
 
 // The boxes of a composing window holding this poem, book, pick and title.
