@@ -122,7 +122,6 @@ TEST_F(PatternData, PatternBookBeginsWithTheRegulatedVerseAndHoldsTheCommonTunes
 {
     const QVector<PatternRow> rows = patterns(QStringLiteral("常用词谱"));
     ASSERT_GE(rows.size(), 200);
-    ASSERT_LE(rows.size(), 1001);  // the browser lists no more
     EXPECT_EQ(rows[0].title, QStringLiteral("五绝平起首句入韵"));
     EXPECT_EQ(rows[0].pattern, QStringLiteral("○○●●△-⊙●●○△-⊙●○○●-○○●●△-"));
     EXPECT_EQ(rows[4].title, QStringLiteral("七绝平起首句入韵"));

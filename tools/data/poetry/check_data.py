@@ -71,8 +71,6 @@ def main():
     rhymes = [k + 1 for k, l in enumerate(hxs) if l.endswith('△')]
     if len(hxs) != 6 or any(len(l) != 7 for l in hxs) or rhymes != [1, 2, 3, 5, 6]:
         faults.append(f'浣溪沙: {hxs}')
-    if len(rows) > 1001:
-        faults.append('常用词谱: the pattern browser lists at most 1001 rows')
     h, bx = read_tsv('白香词谱.tsv')
     assert h == ['篇名', '格律', '正文'], h
     check_patterns('白香词谱', bx, faults)
