@@ -42,6 +42,21 @@ std::optional<RhymeBook> rhymeBookFromName(const QString& name)
     return std::nullopt;
 }
 
+RhymeBook nextRhymeBook(RhymeBook book)
+{
+    switch (book) {
+    case RhymeBook::ZhonghuaXinyun:
+        return RhymeBook::Pingshuiyun;
+    case RhymeBook::Pingshuiyun:
+        return RhymeBook::Cilin;
+    case RhymeBook::Cilin:
+        return RhymeBook::Tongyun;
+    case RhymeBook::Tongyun:
+        break;
+    }
+    return RhymeBook::ZhonghuaXinyun;
+}
+
 const QStringList& RhymeGroupNames(RhymeBook book)
 {
     static const QStringList xinyun = splitNames("麻波皆开微豪尤寒文唐庚齐支姑");

@@ -18,6 +18,8 @@ inline const QString kNotInBookName = QStringLiteral("空");
 QString rhymeBookName(RhymeBook book);
 // "中华新韵", "平水韵", "词林正韵" or "中华通韵", exactly; anything else names no book.
 std::optional<RhymeBook> rhymeBookFromName(const QString& name);
+// The book a book button steps to: 中华新韵 → 平水韵 → 词林正韵 → 中华通韵 → 中华新韵.
+RhymeBook nextRhymeBook(RhymeBook book);
 
 // The group names of a book; position + 1 is the number stored in 韵调. The
 // 14 and 108 names are one character each, 词林正韵's are 第一部 … 第十九部.
