@@ -49,6 +49,26 @@ std::size_t closingBracket(TextView text, std::size_t open)
     return TextView::npos;
 }
 
+// Calls f with every poem character of text, in order (see poemCharacters).
+template <typename F>
+void forEachPoemCharacter(TextView text, F&& f)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i];
+        if (isOpeningBracket(c)) {
+            // An annotation such as (韵) or 【叠】 goes with its brackets; an
+            // opening bracket never closed on its line is only a mark.
+            const std::size_t close = closingBracket(text, i);
+            if (close != TextView::npos)
+                i = close;
+            continue;
+        }
+        if (c == U'\r' || c == U'\n' || isPunctuation(c))
+            continue;
+        f(c);
+    }
+}
+
 // The groups a rhyme foot may rhyme in, the one it shows by itself first: its
 // own group, then every other reading's, latest first. 词林正韵 keeps the
 // readings of the tone class the symbol asks for, where the foot has one. A
@@ -175,20 +195,7 @@ Text poemCharacters(TextView text)
 {
     Text out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char32_t c = text[i];
-        if (isOpeningBracket(c)) {
-            // An annotation such as (韵) or 【叠】 goes with its brackets; an
-            // opening bracket never closed on its line is only a mark.
-            const std::size_t close = closingBracket(text, i);
-            if (close != TextView::npos)
-                i = close;
-            continue;
-        }
-        if (c == U'\r' || c == U'\n' || isPunctuation(c))
-            continue;
-        out.push_back(c);
-    }
+    forEachPoemCharacter(text, [&out](char32_t c) { out.push_back(c); });
     return out;
 }
 
@@ -237,8 +244,9 @@ Text toneColumn(TextView poem, const ToneLookup& table)
     Text out;
     out.reserve(poem.size() * 2 + 4);
     for (const Text& line : SplitLines(poem, true)) {
-        for (const char32_t c : poemCharacters(line))
+        forEachPoemCharacter(line, [&](char32_t c) {
             out.push_back(c == kLostCharacter ? kNotInBook : table.ToneMarkOf(c));
+        });
         out += kCrLf;
     }
     out += kCrLf;
@@ -269,13 +277,17 @@ PatternColumn patternColumn(TextView pattern, TextView tones)
 RhymeLines JudgeRhymes(TextView pattern, TextView poem, const ToneLookup& table)
 {
     RhymeLines result;
+    const QStringList& groupNames = RhymeGroupNames(table.book());
+    const auto nameOf = [&groupNames](int number) -> const QString& {
+        return number > 0 && number <= groupNames.size() ? groupNames[number - 1] : kNotInBookName;
+    };
     std::vector<Text> characters;
     for (const Text& line : SplitLines(poem, true)) {
         characters.push_back(poemCharacters(line));
         QStringList names;
         names.reserve(static_cast<qsizetype>(characters.back().size()));
         for (const char32_t c : characters.back())
-            names << (c == kLostCharacter ? kNotInBookName : table.GroupNameOf(c));
+            names << (c == kLostCharacter ? kNotInBookName : nameOf(table.groupOf(c)));
         result.groups.push_back(std::move(names));
     }
     const std::vector<Text> p = SplitLines(pattern, false);
@@ -342,7 +354,7 @@ RhymeLines JudgeRhymes(TextView pattern, TextView poem, const ToneLookup& table)
             continue;
         }
         const bool shared = std::find(groups[f].begin(), groups[f].end(), best) != groups[f].end();
-        foot.group = groupName(table.book(), shared ? best : groups[f].front());
+        foot.group = nameOf(shared ? best : groups[f].front());
         foot.changed = !shared;
         result.groups[foot.line].back() = foot.group;
     }
@@ -368,8 +380,9 @@ int lineCount(TextView text)
     int count = 0;
     TextView rest = s;
     for (auto at = rest.find(kCrLf);; at = rest.find(kCrLf)) {
-        if (!poemCharacters(rest.substr(0, at)).empty())
-            ++count;
+        bool any = false;
+        forEachPoemCharacter(rest.substr(0, at), [&any](char32_t) { any = true; });
+        count += any;
         if (at == TextView::npos)
             break;
         rest.remove_prefix(at + kCrLf.size());
@@ -379,7 +392,9 @@ int lineCount(TextView text)
 
 int characterCount(TextView text)
 {
-    return static_cast<int>(poemCharacters(text).size());
+    int count = 0;
+    forEachPoemCharacter(text, [&count](char32_t) { ++count; });
+    return count;
 }
 
 Text repeatedCharacters(TextView poem)
