@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QMessageBox>
+#include <QSettings>
 
 #include <cstdio>
 #include <cstring>
@@ -107,7 +108,9 @@ int main(int argc, char* argv[])
     quillora::shell::Navigator navigator;
     quillora::app::registerWindows(navigator, store, searchModes);
 
-    quillora::compose::Form1 form1(store, navigator);
+    // The writer's choices kept between runs (the active rhyme book).
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quillora"), QStringLiteral("Quillora"));
+    quillora::compose::Form1 form1(store, navigator, &settings);
     form1.show();
     return app->exec();
 }

@@ -51,14 +51,14 @@ Judgement judge(const ComposeBoxes& before, const ToneSource& source, JudgementD
         b.Label2 = kToneLegend;
         b.Text8.clear();
         const Text poem = toText(b.Text2);
-        b.Text6 = toQString(toneColumn(poem, ToneColumnStrip(*d.book), *table));
+        b.Text6 = toQString(toneColumn(poem, *table));
 
         b.Label3 = kRhymeOnlyLegend;
-        const Text groups = groupColumn(poem, *table);
-        const RhymeLines rhymes = JudgeRhymes(toText(b.Text5), groups);
-        b.Text12 = toQString(rhymes.lines);
+        RhymeLines rhymes = JudgeRhymes(toText(b.Text5), poem, *table);
+        b.Text12 = rhymes.lines;
         rhymeChanged = rhymes.rhymeChanged;
-        d.groupColumn = toQString(groups);
+        d.groupColumn = std::move(rhymes.groups);
+        d.feet = std::move(rhymes.feet);
     }
     b.Text8.clear();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/Metre.h"
 #include "analysis/RhymeBook.h"
 
 #include <QString>
@@ -20,7 +21,7 @@ class ToneTable;
 
 // The composing window's boxes that a judgement reads or writes (CR LF line breaks).
 struct ComposeBoxes {
-    QString Command2;   // the active rhyme book: "中华新韵" or "平水韵"
+    QString Command2;   // the active rhyme book: "中华新韵", "平水韵", "词林正韵" or "中华通韵"
     QString Text2;      // poem
     QString Text4;      // title
     QString Text5;      // pattern lines
@@ -37,7 +38,8 @@ struct Judgement {
 // shows it beside the boxes.
 struct JudgementDetail {
     std::optional<RhymeBook> book;  // empty when Command2 named no book
-    QString groupColumn;            // one line of group names per poem line (the working Text8)
+    GroupColumn groupColumn;        // the group name of every poem character, line by line
+    std::vector<RhymeFoot> feet;    // the rhyme feet the pattern asks for, in order
     QStringList messages;           // Label4's messages one by one, in their order
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <string>
 #include <string_view>
@@ -28,11 +29,15 @@ QString trimSpaces(const QString& s);
 // Every LF not preceded by CR becomes CR LF; everything else is kept.
 QString withCrLf(const QString& s);
 
-// The character sets removed before a text is judged.
-TextView ToneColumnStrip(RhymeBook book);
-TextView GroupColumnStrip();
-TextView CountStrip();
-Text stripped(TextView s, TextView set);
+// A lost character of the poem: kept as a character of unknown tone.
+inline constexpr char32_t kLostCharacter = U'□';
+
+// Punctuation, spaces and format marks (Unicode P*, Z*, Cf, the byte-order mark
+// among them) are never characters of a poem.
+bool isPunctuation(char32_t c);
+// The characters of a text: annotations in brackets (() （） [] 【】, brackets
+// and contents, within one line), punctuation and line breaks dropped.
+Text poemCharacters(TextView text);
 
 // The line cutter: the trimmed text (with CR LF appended when appendBreak) cut
 // at every CR LF; what follows the last CR LF is replaced by one empty line;
@@ -43,11 +48,9 @@ std::vector<Text> SplitLines(TextView text, bool appendBreak);
 // line has no symbol at this position) against tone mark t.
 char32_t JudgePosition(char32_t p, char32_t t);
 
-// One mark per character of every poem line, each line closed by CR LF, then
-// one more CR LF. strip is ToneColumnStrip for the tone column (Text6) and
-// GroupColumnStrip for the group column.
-Text toneColumn(TextView poem, TextView strip, const ToneLookup& table);
-Text groupColumn(TextView poem, const ToneLookup& table);
+// The tone column (Text6): one mark per poem character of every line, each
+// line closed by CR LF, then one more CR LF.
+Text toneColumn(TextView poem, const ToneLookup& table);
 
 // The pattern column (Text8) of a pattern and a tone column.
 struct PatternColumn {
@@ -57,19 +60,37 @@ struct PatternColumn {
 };
 PatternColumn patternColumn(TextView pattern, TextView tones);
 
-// JudgeRhymes without the window: the rhyme lines (Text12) of a pattern and a
-// group column, and whether a later rhyme foot leaves the first one's group.
+// The group column: the group name of every poem character, one list per
+// line of SplitLines(poem, true).
+using GroupColumn = std::vector<QStringList>;
+
+// A rhyme foot: the last character of a poem line whose pattern line ends in
+// △ or ▲.
+struct RhymeFoot {
+    std::size_t line = 0;    // from 0
+    char32_t symbol = 0;     // △ or ▲
+    QString group;           // the group it rhymes in; empty when the line has no character
+    bool changed = false;    // no group it shares with the other feet
+};
+
+// JudgeRhymes without the window. A foot counts in the group the most feet
+// share, when one of its readings is in that group; the rhyme changed only
+// when no group covers every foot. 词林正韵 weighs only the readings of the
+// tone class the symbol asks for (平 for △, 仄 for ▲), when the foot has one.
 struct RhymeLines {
-    Text lines;
+    QString lines;           // Text12
+    GroupColumn groups;      // feet shown in the group they rhyme in
+    std::vector<RhymeFoot> feet;
     bool rhymeChanged = false;
 };
-RhymeLines JudgeRhymes(TextView pattern, TextView groups);
+RhymeLines JudgeRhymes(TextView pattern, TextView poem, const ToneLookup& table);
 
-// The counts that the judgement compares between poem and pattern.
+// The counts that the judgement compares between poem and pattern: lines
+// holding a character, and characters (poemCharacters).
 int lineCount(TextView text);
 int characterCount(TextView text);
-// The characters that occur more than once once CountStrip is removed, each
-// once, in the order of its last occurrence.
+// The poem characters that occur more than once, each once, in the order of
+// its last occurrence.
 Text repeatedCharacters(TextView poem);
 
 }  // namespace quillora::analysis

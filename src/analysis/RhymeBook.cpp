@@ -42,6 +42,21 @@ std::optional<RhymeBook> rhymeBookFromName(const QString& name)
     return std::nullopt;
 }
 
+RhymeBook nextRhymeBook(RhymeBook book)
+{
+    switch (book) {
+    case RhymeBook::ZhonghuaXinyun:
+        return RhymeBook::Pingshuiyun;
+    case RhymeBook::Pingshuiyun:
+        return RhymeBook::Cilin;
+    case RhymeBook::Cilin:
+        return RhymeBook::Tongyun;
+    case RhymeBook::Tongyun:
+        break;
+    }
+    return RhymeBook::ZhonghuaXinyun;
+}
+
 const QStringList& RhymeGroupNames(RhymeBook book)
 {
     static const QStringList xinyun = splitNames("麻波皆开微豪尤寒文唐庚齐支姑");
@@ -84,10 +99,16 @@ int groupNumberForText(RhymeBook book, QStringView number)
     return value <= RhymeGroupNames(book).size() ? value : 0;
 }
 
-char32_t groupNameForNumber(RhymeBook book, QStringView number)
+QString groupNameForNumber(RhymeBook book, QStringView number)
 {
     const int value = groupNumberForText(book, number);
-    return value == 0 ? 0 : RhymeGroupNames(book)[value - 1].at(0).unicode();
+    return value == 0 ? QString() : RhymeGroupNames(book)[value - 1];
+}
+
+QString groupName(RhymeBook book, int number)
+{
+    const QStringList& names = RhymeGroupNames(book);
+    return number > 0 && number <= names.size() ? names[number - 1] : kNotInBookName;
 }
 
 int groupNumberOf(RhymeBook book, const QString& name)

@@ -27,6 +27,11 @@ QString selectAll(RhymeBook book)
     return QStringLiteral("select *from ") + rhymeBookName(book);
 }
 
+Tone toneOfMark(char32_t mark)
+{
+    return mark == U'○' ? Tone::Level : mark == U'●' ? Tone::Oblique : Tone::Both;
+}
+
 }  // namespace
 
 char32_t toneMarkForCode(QStringView code)
@@ -94,18 +99,16 @@ void ToneTable::add(const QString& character, QStringView group, QStringView ton
         return;
     const char32_t mark = toneMarkForCode(tone);
     const int number = groupNumberForText(book_, group);
-    const char32_t name = number == 0 ? 0 : RhymeGroupNames(book_)[number - 1].at(0).unicode();
-    if (mark == 0 && name == 0)
+    if (mark == 0 && number == 0)
         return;
     Entry& entry = index_[c];
     // Unknown codes and numbers leave what an earlier row gave.
     if (mark != 0) {
         entry.tone = mark;
-        const Tone t = mark == U'○' ? Tone::Level : mark == U'●' ? Tone::Oblique : Tone::Both;
-        entry.readings.push_back({t, number});
+        entry.readings.push_back({toneOfMark(mark), number});
     }
-    if (name != 0)
-        entry.group = name;
+    if (number != 0)
+        entry.group = number;
 }
 
 std::span<const Reading> ToneTable::readingsOf(char32_t c) const
@@ -122,10 +125,10 @@ char32_t ToneTable::ToneMarkOf(char32_t c) const
     return it != index_.end() && it->second.tone != 0 ? it->second.tone : kNotInBook;
 }
 
-char32_t ToneTable::GroupNameOf(char32_t c) const
+int ToneTable::groupOf(char32_t c) const
 {
     const auto it = index_.find(c);
-    return it != index_.end() && it->second.group != 0 ? it->second.group : kNotInBook;
+    return it != index_.end() ? it->second.group : 0;
 }
 
 ScanningToneTable::ScanningToneTable(RhymeBook book, std::vector<ToneRow> rows)
@@ -146,17 +149,30 @@ char32_t ScanningToneTable::ToneMarkOf(char32_t c) const
     return mark;
 }
 
-char32_t ScanningToneTable::GroupNameOf(char32_t c) const
+int ScanningToneTable::groupOf(char32_t c) const
 {
     const QString wanted = toQString(TextView(&c, 1));
-    char32_t mark = kNotInBook;
+    int group = 0;
     for (const ToneRow& row : rows_) {
         if (!row.character.isEmpty() && row.character == wanted) {
-            if (const char32_t name = groupNameForNumber(book_, row.group))
-                mark = name;
+            if (const int number = groupNumberForText(book_, row.group))
+                group = number;
         }
     }
-    return mark;
+    return group;
+}
+
+std::span<const Reading> ScanningToneTable::readingsOf(char32_t c) const
+{
+    const QString wanted = toQString(TextView(&c, 1));
+    readings_.clear();
+    for (const ToneRow& row : rows_) {
+        if (!row.character.isEmpty() && row.character == wanted) {
+            if (const char32_t mark = toneMarkForCode(row.tone))
+                readings_.push_back({toneOfMark(mark), groupNumberForText(book_, row.group)});
+        }
+    }
+    return readings_;
 }
 
 }  // namespace quillora::analysis

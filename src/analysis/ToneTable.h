@@ -21,15 +21,17 @@ struct ToneRow {
     QString tone;       // 平仄 (the ToneCode)
 };
 
-// The two look-ups a judgement makes of the active book. For a character with
-// several rows the last row carrying a known code (or group number) decides.
-class ToneLookup {
+// The look-ups a judgement makes of the active book. For a character with
+// several rows the last row carrying a known code (or group number) decides
+// its mark and its group; the rhyme read in context weighs every reading.
+class ToneLookup : public ReadingLookup {
 public:
-    virtual ~ToneLookup() = default;
     // "○", "●", "※", or "空" when no row gives c a known tone code.
     virtual char32_t ToneMarkOf(char32_t c) const = 0;
+    // The group number, or 0 when no row gives c a known group number.
+    virtual int groupOf(char32_t c) const = 0;
     // The group name, or "空" when no row gives c a known group number.
-    virtual char32_t GroupNameOf(char32_t c) const = 0;
+    QString GroupNameOf(char32_t c) const { return groupName(book(), groupOf(c)); }
 };
 
 // The tone mark of a stored ToneCode, or 0 for any other code.
@@ -43,7 +45,7 @@ bool readToneRows(store::CharacterStore& store, RhymeBook book, std::vector<Tone
 // The ToneTable: the active book held in memory with an index per character,
 // built so that the last row in load order still wins. It keeps every reading
 // of a character too, for the rules that weigh all of them.
-class ToneTable : public ToneLookup, public ReadingLookup {
+class ToneTable : public ToneLookup {
 public:
     ToneTable() = default;
     ToneTable(RhymeBook book, const std::vector<ToneRow>& rows);
@@ -52,7 +54,7 @@ public:
     bool LoadToneTable(store::CharacterStore& store, RhymeBook book);
 
     char32_t ToneMarkOf(char32_t c) const override;
-    char32_t GroupNameOf(char32_t c) const override;
+    int groupOf(char32_t c) const override;
     std::span<const Reading> readingsOf(char32_t c) const override;
 
     RhymeBook book() const override { return book_; }
@@ -60,8 +62,8 @@ public:
 
 private:
     struct Entry {
-        char32_t tone = 0;   // 0: no row with a known code yet
-        char32_t group = 0;  // 0: no row with a known group yet
+        char32_t tone = 0;  // 0: no row with a known code yet
+        int group = 0;      // 0: no row with a known group yet
         std::vector<Reading> readings;  // rows with a known code, in load order
     };
     void add(const QString& character, QStringView group, QStringView tone);
@@ -78,11 +80,15 @@ public:
     ScanningToneTable(RhymeBook book, std::vector<ToneRow> rows);
 
     char32_t ToneMarkOf(char32_t c) const override;
-    char32_t GroupNameOf(char32_t c) const override;
+    int groupOf(char32_t c) const override;
+    // Valid until the next call.
+    std::span<const Reading> readingsOf(char32_t c) const override;
+    RhymeBook book() const override { return book_; }
 
 private:
     RhymeBook book_;
     std::vector<ToneRow> rows_;
+    mutable std::vector<Reading> readings_;
 };
 
 }  // namespace quillora::analysis

@@ -97,14 +97,14 @@ Form11::Form11(store::CharacterStore& store, shell::Navigator* navigator, shell:
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setFont(recordFont);
     Combo1->setMaxVisibleItems(18);
-    Combo1->setGeometry(pxRect(8880, kRecordTop, 1080, 375));
+    Combo1->setGeometry(pxRect(8880, kRecordTop, 1440, 375));
     connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
 
     Label1 = new ShellLabel(QStringLiteral("Label1"), QString(), this);
     Label1->setFont(recordFont);
     Label1->setStyleSheet(QStringLiteral("color: #b03022;"));
     Label1->setAlignment(Qt::AlignCenter);
-    Label1->setGeometry(pxRect(10020, kRecordTop, 960, 375));
+    Label1->setGeometry(pxRect(10380, kRecordTop, 960, 375));
 
     Label4 = new ShellLabel(QStringLiteral("Label4"), QString::fromUtf8(kNote), this);
     Label4->setFont(shell::art::serif(9.5));
@@ -125,13 +125,13 @@ Form11::Form11(store::CharacterStore& store, shell::Navigator* navigator, shell:
     Text9->hide();
 
     for (int i = 0; i < static_cast<int>(Image2.size()); ++i) {
-        const bool bookPicture = i == NewRhymes || i == PingshuiRhymes;
+        const bool bookPicture = i == NewRhymes || i == OtherRhymes;
         auto* button = new PictureButton(QStringLiteral("Image2_%1").arg(i), QString::fromUtf8(kCaptions[i]),
                                          bookPicture ? PictureButton::Look::Seal : PictureButton::Look::Tablet,
                                          PictureButton::Feedback::ClickOnly, this);
         const int left = bookPicture ? kGridLeft : kGridLeft + kButtonPitch * (i - 1);
         button->setGeometry(
-            pxRect(left, i == PingshuiRhymes ? kParkedTop : kButtonTop, kButtonWidth, kButtonHeight));
+            pxRect(left, i == OtherRhymes ? kParkedTop : kButtonTop, kButtonWidth, kButtonHeight));
         connect(button, &PictureButton::clicked, this, [this, i] { Image2_Click(i); });
         Image2[i] = button;
     }
@@ -230,9 +230,13 @@ void Form11::reportFailure(const QString& what)
 
 void Form11::switchBook(RhymeBook to)
 {
-    const bool toPingshui = to == RhymeBook::Pingshuiyun;
-    Image2[PingshuiRhymes]->move(Image2[PingshuiRhymes]->x(), shell::px(toPingshui ? kButtonTop : kParkedTop));
-    Image2[NewRhymes]->move(Image2[NewRhymes]->x(), shell::px(toPingshui ? kParkedTop : kButtonTop));
+    // 中华新韵 has a picture of its own; the other books share one, captioned
+    // with the book's name.
+    const bool other = to != RhymeBook::ZhonghuaXinyun;
+    if (other)
+        Image2[OtherRhymes]->setCaption(analysis::rhymeBookName(to));
+    Image2[OtherRhymes]->move(Image2[OtherRhymes]->x(), shell::px(other ? kButtonTop : kParkedTop));
+    Image2[NewRhymes]->move(Image2[NewRhymes]->x(), shell::px(other ? kParkedTop : kButtonTop));
     tables_.switchBook(to);
     Command2->setText(tables_.bookName());
     fillGroupList();
@@ -248,10 +252,8 @@ void Form11::Image2_Click(int index)
 
     switch (index) {
     case NewRhymes:
-        switchBook(RhymeBook::Pingshuiyun);
-        break;
-    case PingshuiRhymes:
-        switchBook(RhymeBook::ZhonghuaXinyun);
+    case OtherRhymes:
+        switchBook(analysis::nextRhymeBook(tables_.book()));
         break;
     case FindCharacter:
         Frame1->show();

@@ -43,8 +43,8 @@ public:
 
     // The picture buttons Image2(0) to Image2(9), by index.
     enum Button {
-        NewRhymes,       // 中华新韵, shown while it is active: switches to 平水韵
-        PingshuiRhymes,  // 平水韵, shown while it is active: switches to 中华新韵
+        NewRhymes,    // 中华新韵, shown while it is active: steps to 平水韵
+        OtherRhymes,  // the seal of 平水韵, 词林正韵 or 中华通韵 while one is active: steps to the next
         FindCharacter,
         FindPinyin,
         ChangeRecord,

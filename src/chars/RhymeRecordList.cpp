@@ -14,8 +14,7 @@ void RhymeRecordList::clear()
 
 void RhymeRecordList::append(RhymeRecord record)
 {
-    if (entries_.size() < kCapacity)
-        entries_.push_back(std::move(record));
+    entries_.push_back(std::move(record));
     ++count_;
 }
 

@@ -22,16 +22,13 @@ struct RhymeRecord {
 };
 
 // The window's working list: the rows of the last query in the order the
-// store returned them, and the page of it that the grid shows. The list holds
-// entries 0 to 10000; the count still reports every row returned, so pages
-// past entry 10000 show empty cells.
+// store returned them, and the page of it that the grid shows. It holds every
+// row, so each row of the largest book (20,000 and more) can be paged to.
 class RhymeRecordList {
 public:
-    static constexpr int kCapacity = 10001;
-
     // Empties the list and goes back to page 1.
     void clear();
-    // Adds the next returned row; rows past the capacity are only counted.
+    // Adds the next returned row.
     void append(RhymeRecord record);
     // Page 1 of what was appended since clear().
     void showFirstPage();
@@ -43,7 +40,7 @@ public:
     // "第" + page number + "页".
     QString pageLabel() const;
 
-    // Entry i; an unfilled entry or one past the capacity is empty.
+    // Entry i; one past the last row is empty.
     const RhymeRecord& entry(int index) const;
     // The 汉字 that grid cell k shows on the current page.
     QString cell(int k) const { return entry(offset_ + k).character; }

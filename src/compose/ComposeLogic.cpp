@@ -1,5 +1,6 @@
 #include "compose/ComposeLogic.h"
 
+#include "analysis/RhymeBook.h"
 #include "store/CharacterStore.h"
 
 #include <QStringList>
@@ -28,7 +29,8 @@ QString encodeLines(const QString& text, const QString& mark)
 
 QString switchedRhymeBook(const QString& active)
 {
-    return active != kNewRhymeBook ? kNewRhymeBook : kPingshuiRhymeBook;
+    const auto book = analysis::rhymeBookFromName(active);
+    return book ? analysis::rhymeBookName(analysis::nextRhymeBook(*book)) : kNewRhymeBook;
 }
 
 QString titleFromPattern(const QString& tuneName) { return tuneName + QStringLiteral("."); }

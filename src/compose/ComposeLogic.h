@@ -25,7 +25,8 @@ QString trimBlanks(const QString& text);
 // "-" for a pattern), then trimmed.
 QString encodeLines(const QString& text, const QString& mark);
 
-// The other rhyme book: 中华新韵 unless 中华新韵 is active now.
+// The rhyme book the book button steps to: 中华新韵 → 平水韵 → 词林正韵 →
+// 中华通韵 → 中华新韵; from a name that is no book, 中华新韵.
 QString switchedRhymeBook(const QString& active);
 
 // Label1_DblClick: the tune name followed by a point.

@@ -16,6 +16,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QSettings>
 #include <QTextCursor>
 
 namespace quillora::compose {
@@ -75,15 +76,24 @@ const char* kColumnStyle =
     "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
     "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }";
 
+const QString kRhymeBookKey = QStringLiteral("compose/rhymeBook");
+
 }  // namespace
 
-Form1::Form1(store::CharacterStore& store, shell::Navigator& navigator, QWidget* parent)
+Form1::Form1(store::CharacterStore& store, shell::Navigator& navigator, QSettings* settings, QWidget* parent)
     : WindowShell(QStringLiteral("Form1"), 15300, 8835, parent),
       store_(store),
       navigator_(navigator),
-      judge_(std::make_unique<analysis::Judge>(store))
+      judge_(std::make_unique<analysis::Judge>(store)),
+      settings_(settings)
 {
     buildControls();
+    // A remembered name that is no longer a book is forgotten.
+    if (settings_) {
+        const QString book = settings_->value(kRhymeBookKey).toString();
+        if (analysis::rhymeBookFromName(book))
+            showRhymeBook(book);
+    }
     navigator_.setHome(this);
 }
 
@@ -189,7 +199,8 @@ void Form1::buildControls()
         attachButton(button);
         connect(button, &PictureButton::clicked, this, b.click);
     }
-    // The rhyme-book pictures share one place; the one seen names the active book.
+    // The rhyme-book pictures share one place; the one seen names the active
+    // book. Image20 stands for 平水韵, 词林正韵 and 中华通韵 in turn.
     auto* pingshui = new PictureButton(QStringLiteral("Image20"), kPingshuiRhymeBook, Look::Seal, Feedback::ClickOnly, this);
     pingshui->setGeometry(pxRect(10050, 7920, 1275, 435));
     pingshui->hide();
@@ -385,9 +396,19 @@ void Form1::Image14_Click()
 void Form1::Image15_Click()
 {
     const QString book = switchedRhymeBook(Command2_->text());
+    showRhymeBook(book);
+    if (settings_)
+        settings_->setValue(kRhymeBookKey, book);
+}
+
+void Form1::showRhymeBook(const QString& book)
+{
     Command2_->setText(book);
-    Image20_->setVisible(book == kPingshuiRhymeBook);
-    Image15_->setVisible(book == kNewRhymeBook);
+    const bool other = book != kNewRhymeBook;
+    if (other)
+        Image20_->setCaption(book);
+    Image20_->setVisible(other);
+    Image15_->setVisible(!other);
 }
 
 void Form1::Image20_Click() { Image15_Click(); }

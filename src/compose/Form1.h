@@ -15,6 +15,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPrinter;
 class QPushButton;
+class QSettings;
 
 namespace quillora::store {
 class CharacterStore;
@@ -29,7 +30,10 @@ namespace quillora::compose {
 class Form1 : public shell::WindowShell {
     Q_OBJECT
 public:
-    Form1(store::CharacterStore& store, shell::Navigator& navigator, QWidget* parent = nullptr);
+    // settings: where the active rhyme book is remembered between runs; none:
+    // every run starts with 中华新韵.
+    Form1(store::CharacterStore& store, shell::Navigator& navigator, QSettings* settings = nullptr,
+          QWidget* parent = nullptr);
     ~Form1() override;
 
     // The boxes a judgement reads and writes, with CR LF line breaks.
@@ -64,7 +68,7 @@ public:
     void Image12_Click();  // 保存
     void Image13_Click();  // 清空
     void Image14_Click();  // 菜单
-    void Image15_Click();  // 中华新韵 / 平水韵
+    void Image15_Click();  // the rhyme-book seal: steps to the next of the four books
     void Image16_Click();  // 打印
     void Image17_Click();  // 退出
     void Image18_Click();  // closes the message panel
@@ -76,6 +80,7 @@ public:
 
 private:
     void buildControls();
+    void showRhymeBook(const QString& book);
     QPlainTextEdit* column(const QString& name, int left, int width, bool readOnly);
 
     store::CharacterStore& store_;
@@ -83,12 +88,14 @@ private:
     std::unique_ptr<analysis::Judge> judge_;
     PrinterSource printerSource_;
     QString patternBook_ = analysis::kCommonPatternBook;
+    QSettings* settings_;
 
     QPlainTextEdit *Text2_, *Text3_, *Text5_, *Text6_, *Text8_, *Text12_;
     QLineEdit *Text4_, *Text13_;
     QLabel *Label1_1_, *Label2_, *Label3_, *Label4_, *Label11_;
     QPushButton* Command2_;
-    QWidget *Image15_, *Image20_;
+    QWidget* Image15_;
+    shell::PictureButton* Image20_;
     QFrame *Frame3_, *Frame4_;
 };
 

@@ -250,9 +250,37 @@ void paintSeal(QPainter& p, const QRectF& r, const QString& caption, bool border
     g.setColorAt(0, kCinnabar.lighter(112));
     g.setColorAt(1, kCinnabar.darker(110));
     p.fillPath(path, g);
-    // The worn edge of a stone seal: a pale inner line.
-    p.setPen(QPen(QColor(0xf6, 0xe6, 0xd0, 170), 1));
-    p.drawRoundedRect(face.adjusted(2.5, 2.5, -2.5, -2.5), 2, 2);
+    // The worn edge of a stone seal: a pale inner line, cut differently for
+    // each rhyme book so that the seal alone tells which book is active.
+    const QColor edge(0xf6, 0xe6, 0xd0, 170);
+    p.setPen(QPen(edge, 1));
+    p.setBrush(Qt::NoBrush);
+    const QRectF inner = face.adjusted(2.5, 2.5, -2.5, -2.5);
+    if (caption == QStringLiteral("平水韵")) {
+        // A double border, as on an old woodblock seal.
+        p.drawRect(inner);
+        p.setPen(QPen(edge, 0.7));
+        p.drawRect(inner.adjusted(2, 2, -2, -2));
+    } else if (caption == QStringLiteral("词林正韵")) {
+        // Corners cut off.
+        const double c = 4;
+        QPainterPath cut;
+        cut.moveTo(inner.left() + c, inner.top());
+        cut.lineTo(inner.right() - c, inner.top());
+        cut.lineTo(inner.right(), inner.top() + c);
+        cut.lineTo(inner.right(), inner.bottom() - c);
+        cut.lineTo(inner.right() - c, inner.bottom());
+        cut.lineTo(inner.left() + c, inner.bottom());
+        cut.lineTo(inner.left(), inner.bottom() - c);
+        cut.lineTo(inner.left(), inner.top() + c);
+        cut.closeSubpath();
+        p.drawPath(cut);
+    } else if (caption == QStringLiteral("中华通韵")) {
+        // Round ends, like a pebble seal.
+        p.drawRoundedRect(inner, inner.height() / 2, inner.height() / 2);
+    } else {
+        p.drawRoundedRect(inner, 2, 2);
+    }
     p.setPen(QColor(0xfb, 0xf1, 0xe1));
     QFont f = serif(10.5, QFont::Bold);
     f.setLetterSpacing(QFont::AbsoluteSpacing, caption.size() <= 3 ? 3 : 1);

@@ -43,7 +43,8 @@ void paintLightPanel(QPainter& p, const QRectF& r);
 void paintPanelScroll(QPainter& p, const QRectF& r, const QColor& sheet);
 // A picture button: a paper tablet with its caption; border = the thin press border.
 void paintTablet(QPainter& p, const QRectF& r, const QString& caption, bool border);
-// A cinnabar seal with its caption in paper colour (the rhyme-book buttons).
+// A cinnabar seal with its caption in paper colour (the rhyme-book buttons);
+// each rhyme book's seal has an inner border of its own.
 void paintSeal(QPainter& p, const QRectF& r, const QString& caption, bool border);
 // The small close picture: a cinnabar disc with a pale cross.
 void paintCloseMark(QPainter& p, const QRectF& r);

@@ -28,6 +28,7 @@ protected:
     {
         db_.addRows(QStringLiteral("平水韵"),
                     {{"春", "12", "0"}, {"风", "1", "0"}, {"东", "1", "0"}, {"冬", "2", "0"}, {"雨", "38", "1"}});
+        db_.addRows(QStringLiteral("词林正韵"), {{"东", "1", "0"}, {"冻", "1", "1"}});
         db_.store().exec(QStringLiteral("INSERT INTO 常用词谱 (篇名, 格律, 正文) VALUES (?, ?, ?)"),
                          {QStringLiteral("小令"), QStringLiteral("○△-●○△-"), QStringLiteral("例-")});
         db_.store().exec(QStringLiteral("INSERT INTO 常用词谱 (篇名, 格律, 正文) VALUES (?, ?, ?)"),
@@ -157,6 +158,25 @@ TEST_F(CheckTool, ReportLinesUpItsColumns)
     for (const auto& [row, cell, head_] : cells)
         EXPECT_EQ(column(*row, QString::fromUtf8(cell)), column(head, QString::fromUtf8(head_))) << cell;
     EXPECT_TRUE(o.out.contains(QStringLiteral("\n  · 存在换韵情况,请分析!\n")));
+}
+
+TEST_F(CheckTool, TakesEachOfTheFourBooks)
+{
+    for (const char* book : {"中华新韵", "平水韵", "词林正韵", "中华通韵"}) {
+        const Outcome o = check({"--book", book, "--json"}, "春");
+        EXPECT_EQ(o.status, kOk) << book << o.err.toStdString();
+    }
+    const QString four = QStringLiteral("中华新韵, 平水韵, 词林正韵 or 中华通韵");
+    EXPECT_TRUE(check({"--book", "洪武正韵"}, "春").err.contains(four));
+    EXPECT_TRUE(check({"--help"}).out.contains(four));
+
+    // Group names of several characters line up like any other.
+    const Outcome o = check({"--book", "词林正韵", "--tune", "小令", "--title", "t"}, "春东\n冻东");
+    ASSERT_EQ(o.status, kOk) << o.err.toStdString();
+    const QStringList lines = o.out.split(u'\n');
+    ASSERT_GE(lines.size(), 5);
+    EXPECT_TRUE(lines[3].endsWith(QStringLiteral("△ 第一部"))) << lines[3].toStdString();
+    EXPECT_TRUE(lines[4].endsWith(QStringLiteral("△ 第一部"))) << lines[4].toStdString();
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ const Rows kRows = {
     {"春", "12", "0"}, {"眠", "17", "0"}, {"不", "95", "1"}, {"觉", "94", "1"}, {"晓", "48", "1"},
     {"处", "67", "1"}, {"闻", "13", "0"}, {"啼", "9", "0"},  {"鸟", "48", "1"}, {"东", "1", "0"},
     {"风", "1", "0"},  {"冬", "2", "0"},  {"看", "15", "2"}, {"𠀀", "1", "0"},  {"叠", "1", "0"},
+    {"韵", "74", "1"}, {"读", "92", "1"}, {"句", "68", "1"}, {"逢", "2", "0"},  {"逢", "3", "0"},
+    {"江", "3", "0"},  {"□", "1", "0"},  // a book that lists □ still leaves it unknown
 };
 
 struct Fixture {
@@ -174,18 +176,84 @@ TEST(Judgement, CharacterOutsideTheBmpIsOneCharacter)
     EXPECT_TRUE(j.boxes.Label4.isEmpty());  // two characters each side
 }
 
-TEST(Judgement, StripSetsDifferBetweenColumns)
+// Only the poem's own characters are marked, counted and rhyme: annotations
+// in brackets and punctuation are dropped alike from every column.
+TEST(Judgement, PunctuationAndAnnotationsAreNoCharacters)
 {
+    struct Case {
+        const char* poem;
+        const char* pattern;
+        const char* tones;   // Text6
+        const char* rhymes;  // Text12
+        const char* messages;
+    };
+    const Case cases[] = {
+        // 韵 读 句 叠 written in the poem keep their marks.
+        {"东叠韵读句", "○○●●▲\r\n", "○○●●●\r\n\r\n\r\n", "▲----遇\r\n", ""},
+        {"春风(韵)\r\n东【叠】冬（句）", "○○\r\n○△\r\n", "○○\r\n○○\r\n\r\n\r\n", "------\r\n△----冬\r\n", ""},
+        // ；：… the byte-order mark and the ideographic space are neither characters nor feet.
+        {"\xEF\xBB\xBF春东；\r\n春风：\r\n春冬…\xE3\x80\x80", "○△\r\n○△\r\n○△\r\n",
+         "○○\r\n○○\r\n○○\r\n\r\n\r\n", "△----东\r\n△----东\r\n△----冬\r\n",
+         " *存在换韵情况,请分析!有重复文字：(春)请酌定。"},
+        {"东风? 东!", "○○△\r\n", "○○○\r\n\r\n\r\n", "△----东\r\n", "有重复文字：(东)请酌定。"},
+        // A lost character is a character of unknown tone, and no repetition.
+        {"□东□", "○○△\r\n", "空○空\r\n\r\n\r\n", "△----空\r\n", ""},
+        // Rhyme in context: 逢 (primary row 江) rhymes in 冬 beside 冬.
+        {"春冬\r\n春逢", "○△\r\n○△\r\n", "○○\r\n○○\r\n\r\n\r\n", "△----冬\r\n△----冬\r\n",
+         "有重复文字：(春)请酌定。"},
+        {"春冬\r\n春江", "○△\r\n○△\r\n", "○○\r\n○○\r\n\r\n\r\n", "△----冬\r\n△----江\r\n",
+         " *存在换韵情况,请分析!有重复文字：(春)请酌定。"},
+    };
     Fixture f;
-    // 平水韵 drops 叠 from the tone column only; "?" is dropped from the tone
-    // column but looked up in the group column.
-    const Judgement j = f.run(boxes(QStringLiteral("东叠?"), QStringLiteral("○△\r\n")));
-    EXPECT_EQ(j.boxes.Text6, QStringLiteral("○\r\n\r\n\r\n"));
-    EXPECT_EQ(j.boxes.Text12, QStringLiteral("△----空\r\n"));
+    for (const Case& c : cases) {
+        const Judgement j = f.run(boxes(QString::fromUtf8(c.poem), QString::fromUtf8(c.pattern)));
+        const QString poem = QString::fromUtf8(c.poem);
+        EXPECT_EQ(j.boxes.Text6, QString::fromUtf8(c.tones)) << poem.toStdString();
+        EXPECT_EQ(j.boxes.Text12, QString::fromUtf8(c.rhymes)) << poem.toStdString();
+        // No count message: the pattern has as many characters and lines.
+        EXPECT_EQ(j.boxes.Label4, QString::fromUtf8(c.messages)) << poem.toStdString();
+    }
+}
 
-    ComposeBoxes xinyun = boxes(QStringLiteral("东叠"));
-    xinyun.Command2 = QStringLiteral("中华新韵");
-    EXPECT_EQ(f.run(xinyun).boxes.Text6, QStringLiteral("○○\r\n\r\n\r\n"));
+// Each book from its own table, through the store, with its own group names.
+TEST(Judge, JudgesWithEachOfTheFourBooks)
+{
+    TempStore db;
+    db.addRows(QStringLiteral("中华新韵"), {{"东", "11", "0"}, {"红", "11", "0"}, {"雨", "12", "1"}});
+    db.addRows(QStringLiteral("平水韵"), {{"东", "1", "0"}, {"红", "1", "0"}, {"雨", "38", "1"}});
+    db.addRows(QStringLiteral("词林正韵"), {{"东", "1", "0"}, {"红", "1", "0"}, {"雨", "4", "1"}, {"冻", "1", "1"}});
+    db.addRows(QStringLiteral("中华通韵"), {{"东", "15", "0"}, {"红", "15", "0"}, {"雨", "6", "1"}});
+    struct Case {
+        const char* book;
+        const char* poem;
+        const char* pattern;
+        const char* tones;
+        const char* rhymes;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"中华新韵", "雨东\r\n雨红", "●△\r\n●△\r\n", "●○\r\n●○\r\n\r\n\r\n", "△----庚\r\n△----庚\r\n", false},
+        {"平水韵", "雨东\r\n红雨", "●△\r\n○▲\r\n", "●○\r\n○●\r\n\r\n\r\n", "△----东\r\n▲----雨\r\n", true},
+        {"词林正韵", "雨东\r\n雨冻", "●△\r\n●▲\r\n", "●○\r\n●●\r\n\r\n\r\n", "△----第一部\r\n▲----第一部\r\n",
+         false},
+        {"词林正韵", "东东\r\n东雨", "○△\r\n○▲\r\n", "○○\r\n○●\r\n\r\n\r\n", "△----第一部\r\n▲----第四部\r\n",
+         true},
+        {"中华通韵", "雨东\r\n雨红", "●△\r\n●△\r\n", "●○\r\n●○\r\n\r\n\r\n", "△----雍\r\n△----雍\r\n", false},
+    };
+    Judge judgeStore(db.store());
+    for (const Case& c : cases) {
+        ComposeBoxes b = boxes(QString::fromUtf8(c.poem), QString::fromUtf8(c.pattern));
+        b.Command2 = QString::fromUtf8(c.book);
+        JudgementDetail detail;
+        const Judgement j = judgeStore.run(b, &detail);
+        ASSERT_TRUE(j.showFrame4) << c.book;
+        EXPECT_EQ(detail.book, rhymeBookFromName(b.Command2));
+        EXPECT_EQ(j.boxes.Text6, QString::fromUtf8(c.tones)) << c.book;
+        EXPECT_EQ(j.boxes.Text12, QString::fromUtf8(c.rhymes)) << c.book;
+        EXPECT_EQ(j.boxes.Label4.contains(kRhymeChange), c.changed) << c.book;
+    }
+    ASSERT_NE(judgeStore.table(RhymeBook::Cilin), nullptr);
+    EXPECT_EQ(judgeStore.table(RhymeBook::Cilin)->GroupNameOf(U'雨'), QStringLiteral("第四部"));
 }
 
 TEST(Judgement, TenThousandLinesAreJudged)

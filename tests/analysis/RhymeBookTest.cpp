@@ -13,14 +13,20 @@ namespace {
 using testing::Rows;
 using testing::TempStore;
 
-TEST(RhymeGroupNames, ListsHaveTheirSizeAndOneCharacterEach)
+TEST(RhymeGroupNames, ListsHaveTheirSizeAndNames)
 {
     EXPECT_EQ(RhymeGroupNames(RhymeBook::ZhonghuaXinyun).size(), 14);
     EXPECT_EQ(RhymeGroupNames(RhymeBook::Pingshuiyun).size(), 108);
-    for (const auto book : {RhymeBook::ZhonghuaXinyun, RhymeBook::Pingshuiyun}) {
+    EXPECT_EQ(RhymeGroupNames(RhymeBook::Tongyun).size(), 16);
+    for (const auto book : {RhymeBook::ZhonghuaXinyun, RhymeBook::Pingshuiyun, RhymeBook::Tongyun}) {
         for (const QString& name : RhymeGroupNames(book))
             EXPECT_EQ(name.size(), 1);
     }
+    const QStringList& cilin = RhymeGroupNames(RhymeBook::Cilin);
+    ASSERT_EQ(cilin.size(), 19);
+    EXPECT_EQ(cilin.front(), QStringLiteral("第一部"));
+    EXPECT_EQ(cilin[9], QStringLiteral("第十部"));
+    EXPECT_EQ(cilin.back(), QStringLiteral("第十九部"));
 }
 
 TEST(RhymeGroupNames, StoredNumberToName)
@@ -28,20 +34,23 @@ TEST(RhymeGroupNames, StoredNumberToName)
     struct Case {
         RhymeBook book;
         const char* number;
-        char32_t name;  // 0: names no group
+        const char* name;  // empty: names no group
     };
     const Case cases[] = {
-        {RhymeBook::Pingshuiyun, "1", U'东'},    {RhymeBook::Pingshuiyun, "10", U'佳'},
-        {RhymeBook::Pingshuiyun, "106", U'合'},  {RhymeBook::Pingshuiyun, "108", U'洽'},
-        {RhymeBook::Pingshuiyun, "32", U'董'},   {RhymeBook::Pingshuiyun, "109", 0},
-        {RhymeBook::ZhonghuaXinyun, "1", U'麻'}, {RhymeBook::ZhonghuaXinyun, "14", U'姑'},
-        {RhymeBook::ZhonghuaXinyun, "15", 0},    {RhymeBook::ZhonghuaXinyun, "0", 0},
-        {RhymeBook::ZhonghuaXinyun, "01", 0},    {RhymeBook::ZhonghuaXinyun, " 1", 0},
-        {RhymeBook::ZhonghuaXinyun, "1 ", 0},    {RhymeBook::ZhonghuaXinyun, "", 0},
-        {RhymeBook::ZhonghuaXinyun, "-1", 0},    {RhymeBook::ZhonghuaXinyun, "1.0", 0},
+        {RhymeBook::Pingshuiyun, "1", "东"},    {RhymeBook::Pingshuiyun, "10", "佳"},
+        {RhymeBook::Pingshuiyun, "106", "合"},  {RhymeBook::Pingshuiyun, "108", "洽"},
+        {RhymeBook::Pingshuiyun, "32", "董"},   {RhymeBook::Pingshuiyun, "109", ""},
+        {RhymeBook::ZhonghuaXinyun, "1", "麻"}, {RhymeBook::ZhonghuaXinyun, "14", "姑"},
+        {RhymeBook::ZhonghuaXinyun, "15", ""},  {RhymeBook::ZhonghuaXinyun, "0", ""},
+        {RhymeBook::ZhonghuaXinyun, "01", ""},  {RhymeBook::ZhonghuaXinyun, " 1", ""},
+        {RhymeBook::ZhonghuaXinyun, "1 ", ""},  {RhymeBook::ZhonghuaXinyun, "", ""},
+        {RhymeBook::ZhonghuaXinyun, "-1", ""},  {RhymeBook::ZhonghuaXinyun, "1.0", ""},
+        {RhymeBook::Cilin, "1", "第一部"},      {RhymeBook::Cilin, "19", "第十九部"},
+        {RhymeBook::Cilin, "20", ""},           {RhymeBook::Tongyun, "15", "雍"},
+        {RhymeBook::Tongyun, "16", "儿"},       {RhymeBook::Tongyun, "17", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(groupNameForNumber(c.book, QString::fromUtf8(c.number)), c.name)
+        EXPECT_EQ(groupNameForNumber(c.book, QString::fromUtf8(c.number)), QString::fromUtf8(c.name))
             << rhymeBookName(c.book).toStdString() << " '" << c.number << "'";
 }
 
@@ -52,10 +61,12 @@ TEST(RhymeGroupNames, NameToNumberReadsTheActiveBook)
     EXPECT_EQ(groupNumberOf(RhymeBook::ZhonghuaXinyun, QStringLiteral("东")), 0);
 }
 
-TEST(RhymeBookName, OnlyTheTwoExactNames)
+TEST(RhymeBookName, OnlyTheExactNames)
 {
     EXPECT_EQ(rhymeBookFromName(QStringLiteral("平水韵")), RhymeBook::Pingshuiyun);
     EXPECT_EQ(rhymeBookFromName(QStringLiteral("中华新韵")), RhymeBook::ZhonghuaXinyun);
+    EXPECT_EQ(rhymeBookFromName(QStringLiteral("词林正韵")), RhymeBook::Cilin);
+    EXPECT_EQ(rhymeBookFromName(QStringLiteral("中华通韵")), RhymeBook::Tongyun);
     EXPECT_FALSE(rhymeBookFromName(QStringLiteral(" 平水韵")));
     EXPECT_FALSE(rhymeBookFromName(QString()));
 }
@@ -80,17 +91,17 @@ TEST(ToneTable, LastRowWithAKnownValueDecides)
     struct Case {
         char32_t c;
         char32_t tone;
-        char32_t group;
+        const char* group;
     };
     const Case cases[] = {
-        {U'甲', U'●', U'冬'}, {U'乙', U'●', U'江'}, {U'丙', U'※', U'空'}, {U'丁', U'空', U'支'},
-        {U'戊', U'空', U'空'}, {U'𠀀', U'○', U'缁'}, {U'，', U'●', U'微'}, {U'。', U'空', U'空'},
-        {0xD800, U'●', U'鱼'}, {0, U'○', U'虞'},
+        {U'甲', U'●', "冬"}, {U'乙', U'●', "江"}, {U'丙', U'※', "空"}, {U'丁', U'空', "支"},
+        {U'戊', U'空', "空"}, {U'𠀀', U'○', "缁"}, {U'，', U'●', "微"}, {U'。', U'空', "空"},
+        {0xD800, U'●', "鱼"}, {0, U'○', "虞"},
     };
     for (const ToneLookup* table : {static_cast<const ToneLookup*>(&indexed), static_cast<const ToneLookup*>(&scanning)}) {
         for (const Case& c : cases) {
             EXPECT_EQ(table->ToneMarkOf(c.c), c.tone) << static_cast<unsigned>(c.c);
-            EXPECT_EQ(table->GroupNameOf(c.c), c.group) << static_cast<unsigned>(c.c);
+            EXPECT_EQ(table->GroupNameOf(c.c), QString::fromUtf8(c.group)) << static_cast<unsigned>(c.c);
         }
     }
 }
@@ -124,7 +135,7 @@ TEST(ToneTable, EmptyTableGivesEmptyEverywhere)
 {
     const ToneTable table(RhymeBook::ZhonghuaXinyun, {});
     EXPECT_EQ(table.ToneMarkOf(U'春'), U'空');
-    EXPECT_EQ(table.GroupNameOf(U'春'), U'空');
+    EXPECT_EQ(table.GroupNameOf(U'春'), QStringLiteral("空"));
 }
 
 // The index must give what the plain scan gives on tables full of repeated
@@ -136,7 +147,7 @@ TEST(ToneTable, IndexAgreesWithTheScanOnRandomTables)
     const QStringList codes = {"0", "1", "2", "3", "", "00", "1 "};
     const QStringList groups = {"1", "5", "14", "15", "108", "0", "", "07"};
     for (int round = 0; round < 50; ++round) {
-        const auto book = round % 2 ? RhymeBook::Pingshuiyun : RhymeBook::ZhonghuaXinyun;
+        const auto book = static_cast<RhymeBook>(round % 4);
         Rows rows;
         for (int i = 0; i < 40; ++i)
             rows.push_back({characters.at(random() % characters.size()), groups[random() % groups.size()],
@@ -146,6 +157,13 @@ TEST(ToneTable, IndexAgreesWithTheScanOnRandomTables)
         for (const QChar c : characters) {
             EXPECT_EQ(indexed.ToneMarkOf(c.unicode()), scanning.ToneMarkOf(c.unicode()));
             EXPECT_EQ(indexed.GroupNameOf(c.unicode()), scanning.GroupNameOf(c.unicode()));
+            const auto a = indexed.readingsOf(c.unicode());
+            const auto b = scanning.readingsOf(c.unicode());
+            ASSERT_EQ(a.size(), b.size());
+            for (std::size_t i = 0; i < a.size(); ++i) {
+                EXPECT_EQ(a[i].tone, b[i].tone);
+                EXPECT_EQ(a[i].group, b[i].group);
+            }
         }
     }
 }
@@ -160,9 +178,9 @@ TEST(ToneTable, LoadsFromTheStoreInRowOrder)
     ASSERT_TRUE(table.LoadToneTable(db.store(), RhymeBook::Pingshuiyun));
     EXPECT_EQ(table.count(), 3);
     EXPECT_EQ(table.ToneMarkOf(U'东'), U'●');
-    EXPECT_EQ(table.GroupNameOf(U'东'), U'冬');
+    EXPECT_EQ(table.GroupNameOf(U'东'), QStringLiteral("冬"));
     EXPECT_EQ(table.ToneMarkOf(U'中'), U'※');
-    EXPECT_EQ(table.GroupNameOf(U'中'), U'鱼');
+    EXPECT_EQ(table.GroupNameOf(U'中'), QStringLiteral("鱼"));
     EXPECT_FALSE(db.store().isOpen());
 
     ASSERT_TRUE(db.store().exec(QStringLiteral("DROP TABLE 中华新韵")));

@@ -77,17 +77,18 @@ TEST(RhymeRecordListTest, EmptyListHasOnePageAndDoesNotMove)
     EXPECT_EQ(list.recordAt(0), RhymeRecord{});
 }
 
-TEST(RhymeRecordListTest, KeepsTheFirst10001RowsButCountsAll)
+TEST(RhymeRecordListTest, EveryRowOfALargeBookCanBePagedTo)
 {
-    RhymeRecordList list = listOf(10500);
-    EXPECT_EQ(list.count(), 10500);
-    EXPECT_EQ(list.size(), RhymeRecordList::kCapacity);
-    EXPECT_EQ(list.entry(10000).character, QStringLiteral("10000"));
-    EXPECT_TRUE(list.entry(10001).character.isEmpty());
-    // Page 35 starts at entry 9996: four entries, then empty cells.
-    for (int p = 1; p < 35; ++p)
+    RhymeRecordList list = listOf(25000);
+    EXPECT_EQ(list.count(), 25000);
+    EXPECT_EQ(list.size(), 25000);
+    // Page 86 starts at entry 24990: ten entries, then empty cells.
+    for (int p = 1; p < 86; ++p)
         ASSERT_TRUE(list.nextPage());
-    EXPECT_EQ(page(list), (QStringList{"9996", "9997", "9998", "9999", "10000"}));
+    EXPECT_EQ(list.pageLabel(), QStringLiteral("第86页"));
+    EXPECT_EQ(page(list).size(), 10);
+    EXPECT_EQ(page(list).back(), QStringLiteral("24999"));
+    EXPECT_TRUE(list.entry(25000).character.isEmpty());
     ASSERT_TRUE(list.nextPage());
     EXPECT_TRUE(page(list).isEmpty());
 }

@@ -115,6 +115,12 @@ void Form11Test::init()
         QVERIFY(store->exec(insert.arg(QStringLiteral("平水韵")),
                             {QString::fromUtf8(r.character), QString::fromUtf8(r.group), QString::fromUtf8(r.tone),
                              QString::fromUtf8(r.pinyin)}));
+    for (const Row& r : {Row{"东", "1", "0", "dong1"}, Row{"月", "18", "1", "yue4"}})
+        QVERIFY(store->exec(insert.arg(QStringLiteral("词林正韵")),
+                            {QString::fromUtf8(r.character), QString::fromUtf8(r.group), QString::fromUtf8(r.tone),
+                             QString::fromUtf8(r.pinyin)}));
+    QVERIFY(store->exec(insert.arg(QStringLiteral("中华通韵")),
+                        {QStringLiteral("儿"), QStringLiteral("16"), QStringLiteral("0"), QStringLiteral("er2")}));
     const QString dictionary = QStringLiteral("insert into 字典 (汉字, 拼音, 内容) values (?, ?, ?)");
     QVERIFY(store->exec(dictionary, {QStringLiteral("东"), QStringLiteral("dōng"),
                                      QStringLiteral("中华新韵：十一庚平\r\n英文：east")}));
@@ -252,8 +258,11 @@ void Form11Test::groupChoiceStartsAtPageOne()
 void Form11Test::switchingBooksSwapsPicturesNamesAndList()
 {
     openForm();
+    const auto book = [this] { return form->findChild<QPushButton*>(QStringLiteral("Command2"))->text(); };
+    auto* other = form->findChild<PictureButton*>(QStringLiteral("Image2_1"));
     click(Form11::NewRhymes);
-    QCOMPARE(form->findChild<QPushButton*>(QStringLiteral("Command2"))->text(), QStringLiteral("平水韵"));
+    QCOMPARE(book(), QStringLiteral("平水韵"));
+    QCOMPARE(other->caption(), QStringLiteral("平水韵"));
     QCOMPARE(combo()->count(), 108);
     QCOMPARE(combo()->itemText(105), QStringLiteral("合"));
     QCOMPARE(cells(), (QStringList{"东", "佳", "合"}));
@@ -263,8 +272,25 @@ void Form11Test::switchingBooksSwapsPicturesNamesAndList()
     chooseGroup(QStringLiteral("佳"));
     QCOMPARE(cells(), (QStringList{"佳"}));
 
-    click(Form11::PingshuiRhymes);
-    QCOMPARE(form->findChild<QPushButton*>(QStringLiteral("Command2"))->text(), QStringLiteral("中华新韵"));
+    // The seal of the active book steps on through the four books.
+    click(Form11::OtherRhymes);
+    QCOMPARE(book(), QStringLiteral("词林正韵"));
+    QCOMPARE(other->caption(), QStringLiteral("词林正韵"));
+    QCOMPARE(combo()->count(), 19);
+    QCOMPARE(combo()->itemText(17), QStringLiteral("第十八部"));
+    QCOMPARE(cells(), (QStringList{"东", "月"}));
+    chooseGroup(QStringLiteral("第十八部"));
+    QCOMPARE(cells(), (QStringList{"月"}));
+    QCOMPARE(child(QStringLiteral("Image2_1"))->y(), px(7800));
+
+    click(Form11::OtherRhymes);
+    QCOMPARE(book(), QStringLiteral("中华通韵"));
+    QCOMPARE(other->caption(), QStringLiteral("中华通韵"));
+    QCOMPARE(combo()->count(), 16);
+    QCOMPARE(cells(), (QStringList{"儿"}));
+
+    click(Form11::OtherRhymes);
+    QCOMPARE(book(), QStringLiteral("中华新韵"));
     QCOMPARE(combo()->count(), 14);
     QCOMPARE(cells().size(), kGridCells);
     QCOMPARE(child(QStringLiteral("Image2_0"))->y(), px(7800));

@@ -18,6 +18,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -25,6 +26,7 @@
 using quillora::compose::Form1;
 using quillora::shell::Dialogs;
 using quillora::shell::Navigator;
+using quillora::shell::PictureButton;
 using quillora::shell::WindowId;
 using quillora::shell::px;
 using quillora::store::Access;
@@ -56,7 +58,8 @@ private slots:
     void startsEmptyWithBookAndPanelsHidden();
     void judgesAPoemEndToEnd();
     void clearEmptiesEveryBoxButKeepsPanelsAndBook();
-    void bookSwitchTogglesPicturesAndLeavesResults();
+    void bookSealStepsThroughFourBooksAndLeavesResults();
+    void bookChoiceIsRememberedBetweenRuns();
     void titleFromPatternName();
     void readOnlyColumnsRefuseTyping_data();
     void readOnlyColumnsRefuseTyping();
@@ -243,7 +246,7 @@ void Form1Test::clearEmptiesEveryBoxButKeepsPanelsAndBook()
     QCOMPARE(text(QStringLiteral("Command2")), QStringLiteral("平水韵"));
 }
 
-void Form1Test::bookSwitchTogglesPicturesAndLeavesResults()
+void Form1Test::bookSealStepsThroughFourBooksAndLeavesResults()
 {
     click(QStringLiteral("Image11"));
     const QString tones = text(QStringLiteral("Text6"));
@@ -255,10 +258,52 @@ void Form1Test::bookSwitchTogglesPicturesAndLeavesResults()
     QVERIFY(control<QWidget>(QStringLiteral("Image15"))->isHidden());
     QCOMPARE(text(QStringLiteral("Text6")), tones);
 
+    // The seal of the other books names each in turn.
+    for (const char* book : {"词林正韵", "中华通韵"}) {
+        click(QStringLiteral("Image20"));
+        QCOMPARE(form->rhymeBook(), QString::fromUtf8(book));
+        QCOMPARE(control<PictureButton>(QStringLiteral("Image20"))->caption(), QString::fromUtf8(book));
+        QVERIFY(control<QWidget>(QStringLiteral("Image15"))->isHidden());
+    }
+
     click(QStringLiteral("Image20"));
     QCOMPARE(form->rhymeBook(), QStringLiteral("中华新韵"));
     QVERIFY(control<QWidget>(QStringLiteral("Image15"))->isVisible());
     QVERIFY(control<QWidget>(QStringLiteral("Image20"))->isHidden());
+    QCOMPARE(text(QStringLiteral("Text6")), tones);
+}
+
+void Form1Test::bookChoiceIsRememberedBetweenRuns()
+{
+    const QString file = dir->filePath(QStringLiteral("settings.ini"));
+    {
+        QSettings settings(file, QSettings::IniFormat);
+        form = std::make_unique<Form1>(*store, *navigator, &settings);
+        form->show();
+        click(QStringLiteral("Image15"));
+        click(QStringLiteral("Image20"));
+        QCOMPARE(form->rhymeBook(), QStringLiteral("词林正韵"));
+        form.reset();
+    }
+    QSettings settings(file, QSettings::IniFormat);
+    form = std::make_unique<Form1>(*store, *navigator, &settings);
+    form->show();
+    QCOMPARE(form->rhymeBook(), QStringLiteral("词林正韵"));
+    QVERIFY(control<QWidget>(QStringLiteral("Image20"))->isVisible());
+    QVERIFY(control<QWidget>(QStringLiteral("Image15"))->isHidden());
+    QCOMPARE(control<PictureButton>(QStringLiteral("Image20"))->caption(), QStringLiteral("词林正韵"));
+
+    // The judgement reads the remembered book's own table and group names.
+    QVERIFY(store->exec(QStringLiteral("insert into 词林正韵 (汉字, 韵调, 平仄) values ('东', '1', '0')")));
+    pickPattern(QStringLiteral("测试调"), QStringLiteral("○△\n"));
+    setText(QStringLiteral("Text2"), QStringLiteral("东东"));
+    click(QStringLiteral("Image11"));
+    QCOMPARE(text(QStringLiteral("Text12")), QStringLiteral("△----第一部\n"));
+
+    // A remembered name that is no book leaves 中华新韵.
+    settings.setValue(QStringLiteral("compose/rhymeBook"), QStringLiteral("洪武正韵"));
+    form = std::make_unique<Form1>(*store, *navigator, &settings);
+    QCOMPARE(form->rhymeBook(), QStringLiteral("中华新韵"));
 }
 
 void Form1Test::titleFromPatternName()

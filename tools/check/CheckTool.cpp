@@ -78,7 +78,7 @@ QString poemFromInput(const QByteArray& bytes)
 
 QString unknownBookMessage(const QString& book)
 {
-    return QStringLiteral("unknown rhyme book '%1' (use 平水韵 or 中华新韵)").arg(book);
+    return QStringLiteral("unknown rhyme book '%1' (use 中华新韵, 平水韵, 词林正韵 or 中华通韵)").arg(book);
 }
 
 QString unknownPatternBookMessage(const QString& book)
@@ -259,12 +259,20 @@ QString helpText()
         "line break of the file is not part of the poem.\n"
         "\n"
         "Options:\n"
-        "  --book BOOK           the rhyme book: 平水韵 or 中华新韵 (default 中华新韵)\n"
-        "  --tune NAME           the pattern whose 篇名 is NAME (the first such row of\n"
-        "                        the pattern book), as picking it in the pattern\n"
-        "                        browser does\n"
-        "  --pattern-book TABLE  the pattern book --tune is taken from: 常用词谱,\n"
-        "                        白香词谱 or 钦定词谱 (default 常用词谱)\n"
+        "  --book BOOK           the rhyme book: 中华新韵, 平水韵, 词林正韵 or 中华通韵
+"
+        "                        (default 中华新韵)
+"
+        "  --tune NAME           the pattern whose 篇名 is NAME (the first such row of
+"
+        "                        the pattern book), as picking it in the pattern
+"
+        "                        browser does
+"
+        "  --pattern-book TABLE  the pattern book --tune is taken from: 常用词谱,
+"
+        "                        白香词谱 or 钦定词谱 (default 常用词谱)
+"
         "  --title TEXT          the title (default: FILE's name without its suffix).\n"
         "                        Positions are judged against the pattern only when\n"
         "                        both a title and a tune are given; with a tune alone\n"
@@ -387,7 +395,6 @@ QString report(const Judgement& judgement, const JudgementDetail& detail)
     const auto tones = analysis::SplitLines(analysis::toText(b.Text6), false);
     const auto pattern = boxLines(b.Text5, false);
     const auto marks = analysis::SplitLines(analysis::toText(b.Text8), false);
-    const auto groups = analysis::SplitLines(analysis::toText(detail.groupColumn), false);
     const bool withPattern = !b.Label1_1.isEmpty();
     const bool withMarks = !b.Text8.isEmpty();
 
@@ -400,7 +407,6 @@ QString report(const Judgement& judgement, const JudgementDetail& detail)
     header.cells[5] = QStringLiteral("韵脚");
     rows.push_back(header);
 
-    std::optional<char32_t> first;
     const std::size_t n = std::max(poem.size(), withPattern ? pattern.size() : 0);
     for (std::size_t i = 0; i < n; ++i) {
         Row row;
@@ -409,25 +415,17 @@ QString report(const Judgement& judgement, const JudgementDetail& detail)
         row.cells[2] = lineAt(tones, i);
         row.cells[3] = lineAt(pattern, i);
         row.cells[4] = lineAt(marks, i);
-        // The rhyme foot as the rhyme judgement sees it.
-        const analysis::Text symbols = i < pattern.size() ? pattern[i] : analysis::Text();
-        if (!symbols.empty() && (symbols.back() == U'△' || symbols.back() == U'▲')) {
-            QString foot = analysis::toQString(analysis::TextView(&symbols.back(), 1)) + u' ';
-            if (i < groups.size() && !groups[i].empty()) {
-                const char32_t group = groups[i].back();
-                foot += analysis::toQString(analysis::TextView(&group, 1));
-                if (first && *first != group)
-                    foot += QStringLiteral(" 换韵");
-                if (!first)
-                    first = group;
-            } else {
-                foot += QStringLiteral("—");
-                if (first)
-                    foot += QStringLiteral(" 换韵");
-            }
-            row.cells[5] = foot;
-        }
         rows.push_back(row);
+    }
+    // The rhyme feet as the rhyme judgement sees them.
+    for (const analysis::RhymeFoot& foot : detail.feet) {
+        if (foot.line >= n)
+            continue;
+        QString cell = analysis::toQString(analysis::TextView(&foot.symbol, 1)) + u' ' +
+                       (foot.group.isEmpty() ? QStringLiteral("—") : foot.group);
+        if (foot.changed)
+            cell += QStringLiteral(" 换韵");
+        rows[foot.line + 1].cells[5] = cell;
     }
 
     const bool shown[6] = {true, true, true, withPattern, withMarks, withPattern};
