@@ -2,6 +2,7 @@
 
 #include "analysis/Metre.h"
 #include "analysis/RhymeBook.h"
+#include "analysis/ToneTable.h"
 #include "store/CharacterStore.h"
 
 #include <QCommandLineParser>
@@ -79,6 +80,8 @@ QString unknownBookMessage(const QString& book)
     return QStringLiteral("unknown rhyme book '%1' (use 平水韵 or 中华新韵)").arg(book);
 }
 
+const QString kAutoTune = QStringLiteral("auto");
+
 // Looks tunes up once per name.
 class TuneBook {
 public:
@@ -117,6 +120,63 @@ private:
     QHash<QString, std::optional<PatternPick>> picks_;
 };
 
+// One poem judged as asked: the tune looked up or found, the judgement, and
+// the rules verdict when it was asked for.
+struct Checked {
+    Judgement judgement;
+    JudgementDetail detail;
+    std::optional<QString> foundTune;  // set when the tune was "auto"
+    std::optional<analysis::RulesVerdict> rules;
+};
+
+// False with a message when the poem cannot be judged; *databaseFailed tells
+// a store failure from a bad request.
+bool check(const QString& poem, const QString& bookName, const QString& tune, const QString& title, bool withRules,
+           analysis::Judge& judge, TuneBook& tunes, store::CharacterStore& store, Checked& out, QString* error,
+           bool* databaseFailed)
+{
+    *databaseFailed = false;
+    const analysis::RhymeBook book = *analysis::rhymeBookFromName(bookName);
+    const auto bookFailed = [&] {
+        *databaseFailed = true;
+        *error = QStringLiteral("cannot read the rhyme book %1: %2").arg(bookName, store.lastError());
+        return false;
+    };
+    std::optional<PatternPick> pick;
+    QString tuneName = tune;
+    if (tune == kAutoTune) {
+        const analysis::ToneTable* table = judge.table(book);
+        if (!table)
+            return bookFailed();
+        const auto form = analysis::findForm(analysis::verseLines(analysis::toText(poem), true), *table);
+        tuneName = form ? form->name() : QString();
+        out.foundTune = tuneName;
+        if (form && form->inPatternBook() && !tunes.pick(tuneName, pick, error, databaseFailed) && *databaseFailed)
+            return false;
+        if (form && !pick) {
+            // A form without a row of its own: the pattern the rules make.
+            QString lines;
+            for (const analysis::Text& line : form->pattern())
+                lines += analysis::toQString(line) + QStringLiteral("\r\n");
+            pick = PatternPick{tuneName, lines, QString()};
+        }
+    } else if (!tunes.pick(tune, pick, error, databaseFailed)) {
+        return false;
+    }
+    out.judgement = judge.run(composeBoxes(poem, bookName, pick, title), &out.detail);
+    if (!out.judgement.showFrame4)
+        return bookFailed();
+    if (withRules) {
+        const analysis::ToneTable* table = judge.table(book);
+        if (!table)
+            return bookFailed();
+        const analysis::RulesBooks books{table, judge.table(analysis::RhymeBook::Cilin)};
+        out.rules = analysis::judgeByRules(analysis::toText(poem), tuneName,
+                                           pick ? analysis::toText(pick->Text5) : analysis::Text(), books);
+    }
+    return true;
+}
+
 QString batchLine(const QByteArray& line, const Options& defaults, analysis::Judge& judge, TuneBook& tunes,
                   store::CharacterStore& store)
 {
@@ -142,18 +202,23 @@ QString batchLine(const QByteArray& line, const Options& defaults, analysis::Jud
             values[i] = value.toString();
         }
     }
+    bool withRules = defaults.rules;
+    const QJsonValue rules = object.value(QLatin1String("rules"));
+    if (!rules.isUndefined()) {
+        if (!rules.isBool())
+            return jsonError(QStringLiteral("\"rules\" must be true or false"));
+        withRules = rules.toBool();
+    }
     const QString& book = values[1];
     if (!analysis::rhymeBookFromName(book))
         return jsonError(unknownBookMessage(book));
-    std::optional<PatternPick> pick;
+    Checked checked;
     QString error;
     bool databaseFailed = false;
-    if (!tunes.pick(values[2], pick, &error, &databaseFailed))
+    if (!check(values[0], book, values[2], values[3], withRules, judge, tunes, store, checked, &error,
+               &databaseFailed))
         return jsonError(error);
-    const Judgement judgement = judge.run(composeBoxes(values[0], book, pick, values[3]));
-    if (!judgement.showFrame4)
-        return jsonError(QStringLiteral("cannot read the rhyme book %1: %2").arg(book, store.lastError()));
-    return jsonResult(judgement);
+    return jsonResult(checked.judgement, checked.foundTune, checked.rules);
 }
 
 // One row of the report.
@@ -191,9 +256,10 @@ std::optional<Options> parseArguments(const QStringList& arguments, QString* err
     const QCommandLineOption tune(QStringLiteral("tune"), QString(), QStringLiteral("NAME"));
     const QCommandLineOption title(QStringLiteral("title"), QString(), QStringLiteral("TEXT"));
     const QCommandLineOption json(QStringLiteral("json"));
+    const QCommandLineOption rules(QStringLiteral("rules"));
     const QCommandLineOption batch(QStringLiteral("batch"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    parser.addOptions({db, book, tune, title, json, batch, help});
+    parser.addOptions({db, book, tune, title, json, rules, batch, help});
     parser.addPositionalArgument(QStringLiteral("FILE"), QString());
     if (!parser.parse(QStringList{QStringLiteral("quillora-check")} + arguments)) {
         *error = parser.errorText();
@@ -202,6 +268,7 @@ std::optional<Options> parseArguments(const QStringList& arguments, QString* err
     Options options;
     options.help = parser.isSet(help);
     options.json = parser.isSet(json);
+    options.rules = parser.isSet(rules);
     options.batch = parser.isSet(batch);
     for (const auto* option : {&db, &book, &tune, &title}) {
         if (parser.values(*option).size() > 1) {
@@ -244,11 +311,22 @@ QString helpText()
         "Options:\n"
         "  --book BOOK           the rhyme book: 平水韵 or 中华新韵 (default 中华新韵)\n"
         "  --tune NAME           the 常用词谱 pattern whose 篇名 is NAME (the first such\n"
-        "                        row), as picking it in the pattern browser does\n"
+        "                        row), as picking it in the pattern browser does.\n"
+        "                        --tune auto finds the regulated form (五绝, 七律,\n"
+        "                        排律 …) from a poem of 4, 8 or 10 and more lines of\n"
+        "                        five or seven characters; with --json the result\n"
+        "                        then carries \"tune\": the form found (\"\" for none)\n"
         "  --title TEXT          the title (default: FILE's name without its suffix).\n"
         "                        Positions are judged against the pattern only when\n"
         "                        both a title and a tune are given; with a tune alone\n"
         "                        only the rhyme is judged\n"
+        "  --rules               add the verdict of the rules of regulated verse (对,\n"
+        "                        粘, 孤平, 三平尾, 拗救, 首句借邻韵 …) or, for a ci\n"
+        "                        tune, of its pattern and the rhyme by 词林正韵 部;\n"
+        "                        with --json as \"rules\": {\"form\", \"book\", \"ok\",\n"
+        "                        \"faults\": [{\"line\", \"pos\", \"kind\", \"text\"}],\n"
+        "                        \"licensed\": [...]} (line and pos from 1, 0 for a\n"
+        "                        whole line or the whole poem)\n"
         "  --db FILE             the database (default: lyrkabm.dll beside this tool)\n"
         "  --json                print one JSON object with the result boxes Text6,\n"
         "                        Text8, Text12, Text13, Label2, Label3, Label4 (CR LF\n"
@@ -256,7 +334,8 @@ QString helpText()
         "                        panel opens)\n"
         "  --batch               read one JSON object per line, each with \"poem\",\n"
         "                        \"book\", \"tune\" and \"title\" (an empty tune: no\n"
-        "                        pattern; a missing key takes the option's value), and\n"
+        "                        pattern; \"auto\": the form found; a missing key takes\n"
+        "                        the option's value) and \"rules\" (true or false), and\n"
         "                        write one JSON result per line, in order; a line that\n"
         "                        cannot be judged gets {\"error\": ...} and the batch\n"
         "                        goes on\n"
@@ -272,7 +351,8 @@ QString helpText()
         "\n"
         "Examples:\n"
         "  quillora-check --book 平水韵 春晓.txt\n"
-        "  quillora-check --tune 浣溪沙 --title 春日 --json < draft.txt\n");
+        "  quillora-check --tune 浣溪沙 --title 春日 --json < draft.txt\n"
+        "  quillora-check --book 平水韵 --tune auto --rules 登乐游原.txt\n");
 }
 
 std::optional<PatternPick> findTune(store::CharacterStore& store, const QString& name, bool* failed)
@@ -304,7 +384,25 @@ ComposeBoxes composeBoxes(const QString& poem, const QString& book, const std::o
     return boxes;
 }
 
-QString jsonResult(const Judgement& judgement)
+QString jsonRules(const analysis::RulesVerdict& verdict)
+{
+    const auto notes = [](const std::vector<analysis::RuleNote>& list) {
+        QStringList items;
+        for (const analysis::RuleNote& n : list)
+            items << QStringLiteral("{\"line\":%1,\"pos\":%2,\"kind\":%3,\"text\":%4}")
+                         .arg(n.line)
+                         .arg(n.pos)
+                         .arg(jsonString(n.kind), jsonString(n.text));
+        return u'[' + items.join(u',') + u']';
+    };
+    return QStringLiteral("{\"form\":%1,\"book\":%2,\"ok\":%3,\"faults\":%4,\"licensed\":%5}")
+        .arg(jsonString(verdict.form), jsonString(verdict.book),
+             verdict.ok ? QStringLiteral("true") : QStringLiteral("false"), notes(verdict.faults),
+             notes(verdict.licensed));
+}
+
+QString jsonResult(const Judgement& judgement, const std::optional<QString>& foundTune,
+                   const std::optional<analysis::RulesVerdict>& rules)
 {
     const ComposeBoxes& b = judgement.boxes;
     const std::pair<const char*, const QString*> boxes[] = {
@@ -315,6 +413,10 @@ QString jsonResult(const Judgement& judgement)
     for (const auto& [key, value] : boxes)
         out += u'"' + QLatin1String(key) + QStringLiteral("\":") + jsonString(*value) + u',';
     out += QStringLiteral("\"Frame4\":") + (judgement.showFrame4 ? QStringLiteral("true") : QStringLiteral("false"));
+    if (foundTune)
+        out += QStringLiteral(",\"tune\":") + jsonString(*foundTune);
+    if (rules)
+        out += QStringLiteral(",\"rules\":") + jsonRules(*rules);
     out += QStringLiteral("}\n");
     return out;
 }
@@ -339,7 +441,8 @@ int displayWidth(const QString& text)
     return width;
 }
 
-QString report(const Judgement& judgement, const JudgementDetail& detail)
+QString report(const Judgement& judgement, const JudgementDetail& detail,
+               const std::optional<analysis::RulesVerdict>& rules)
 {
     const ComposeBoxes& b = judgement.boxes;
     QString out;
@@ -433,6 +536,11 @@ QString report(const Judgement& judgement, const JudgementDetail& detail)
             out += QStringLiteral("  · ") + message + u'\n';
         }
     }
+    if (rules) {
+        out += QStringLiteral("\n  格律规则：\n");
+        for (const QString& line : analysis::verdictLines(*rules))
+            out += QStringLiteral("  · ") + line + u'\n';
+    }
     return out;
 }
 
@@ -489,22 +597,17 @@ int run(const QStringList& arguments, QIODevice& in, QIODevice& out, QIODevice& 
         return kOk;
     }
 
-    std::optional<PatternPick> pick;
+    const QString title = options.title ? *options.title
+                                        : (fromFile ? QFileInfo(options.file).completeBaseName() : QString());
+    Checked checked;
     bool databaseFailed = false;
-    if (!tunes.pick(options.tune.value_or(QString()), pick, &error, &databaseFailed)) {
+    if (!check(poemFromInput(input), options.book, options.tune.value_or(QString()), title, options.rules, judge,
+               tunes, store, checked, &error, &databaseFailed)) {
         write(err, QStringLiteral("quillora-check: %1\n").arg(error));
         return databaseFailed ? kDatabaseFailed : kBadArgument;
     }
-    const QString title = options.title ? *options.title
-                                        : (fromFile ? QFileInfo(options.file).completeBaseName() : QString());
-    JudgementDetail detail;
-    const Judgement judgement = judge.run(composeBoxes(poemFromInput(input), options.book, pick, title), &detail);
-    if (!judgement.showFrame4) {
-        write(err, QStringLiteral("quillora-check: cannot read the rhyme book %1: %2\n")
-                       .arg(options.book, store.lastError()));
-        return kDatabaseFailed;
-    }
-    write(out, options.json ? jsonResult(judgement) : report(judgement, detail));
+    write(out, options.json ? jsonResult(checked.judgement, checked.foundTune, checked.rules)
+                            : report(checked.judgement, checked.detail, checked.rules));
     return kOk;
 }
 
