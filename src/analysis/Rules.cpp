@@ -646,7 +646,7 @@ RulesVerdict judgeRegulated(const std::vector<Text>& lines, const RegulatedForm&
     std::vector<Foot> feet;
     for (int i = 0; i < static_cast<int>(lines.size()) && i < form.lines; ++i) {
         const Text& l = lines[static_cast<std::size_t>(i)];
-        if (form.rhymes(i) && !l.empty() && tonesOf(book, l.back()) != 0)
+        if (form.rhymes(i) && l.size() == size && tonesOf(book, l.back()) != 0)
             feet.push_back({i, l.back(), groupsOf(book, l.back(), rhymeTone)});
     }
     // Every foot votes, the 对句 feet twice: the first foot breaks a tie.
