@@ -153,10 +153,10 @@ void sortNotes(std::vector<RuleNote>& notes)
 
 // One verse line on its way through the rules.
 struct LineWork {
-    Text chars;
-    Text pattern;
+    TextView chars;
     bool judged = false;              // the line has the form's length
     std::array<Tones, 8> options{};   // the tones the book allows, 0 unknown
+    std::array<bool, 8> entering{};   // both readings, one of them 入声: taken as 入声 first
     std::array<bool, 8> level{};      // the tone taken at each position
     bool rescued = false;             // a 拗 at the fourth core position saved by the next line
     bool rescues = false;             // this line's third core position saves the line before
@@ -172,10 +172,13 @@ struct LineMark {
 
 // Judges line i of a regulated form against the line before it.
 // second is the tone the line's second position should have.
+// The texts are made only when explain is set: the rules try many readings
+// and types before they settle on one.
 std::vector<LineMark> judgeLine(const RegulatedForm& form, int i, bool second, const LineWork& w,
-                                const LineWork* prev)
+                                const LineWork* prev, bool explain)
 {
     std::vector<LineMark> out;
+    const auto say = [explain](auto make) { return explain ? make() : QString(); };
     const int off = form.characters - 5;
     const auto lv = [&](int k) { return w.level[static_cast<std::size_t>(off + k - 1)]; };  // core position k
     const auto at = [&](int k) { return off + k; };
@@ -189,13 +192,13 @@ std::vector<LineMark> judgeLine(const RegulatedForm& form, int i, bool second, c
         const std::size_t p = static_cast<std::size_t>(pos - 1);
         const bool tone = w.level[p];
         const char* kind = "平仄";
-        QString text = QStringLiteral("第%1字应%2").arg(pos).arg(toneWord(expected));
+        QString text = say([&] { return QStringLiteral("第%1字应%2").arg(pos).arg(toneWord(expected)); });
         if (prev && prev->judged && i % 2 == 1 && prev->level[p] == tone) {
             kind = "失对";
-            text = QStringLiteral("第%1字与出句同为%2声，失对").arg(pos).arg(toneWord(tone));
+            text = say([&] { return QStringLiteral("第%1字与出句同为%2声，失对").arg(pos).arg(toneWord(tone)); });
         } else if (prev && prev->judged && i % 2 == 0 && prev->level[p] != tone) {
             kind = "失粘";
-            text = QStringLiteral("第%1字与上联对句平仄不同，失粘").arg(pos);
+            text = say([&] { return QStringLiteral("第%1字与上联对句平仄不同，失粘").arg(pos); });
         }
         out.push_back({pos, kind, text, true});
     };
@@ -207,40 +210,40 @@ std::vector<LineMark> judgeLine(const RegulatedForm& form, int i, bool second, c
 
     if (!foot && lv(5) != levelEnd) {
         if (form.levelRhyme)
-            out.push_back({at(5), "出句末字平", QStringLiteral("不押韵的句子末字应仄"), true});
+            out.push_back({at(5), "出句末字平", say([&] { return QStringLiteral("不押韵的句子末字应仄"); }), true});
         else
-            out.push_back({at(5), "平仄", QStringLiteral("不押韵的句子末字应平"), true});
+            out.push_back({at(5), "平仄", say([&] { return QStringLiteral("不押韵的句子末字应平"); }), true});
     }
 
     if (!coreSecond && !levelEnd) {  // 仄仄平平仄
         if (!lv(4)) {
             if (w.rescued) {
-                const QString text = QStringLiteral("第%1字拗，对句第%2字用平声相救").arg(at(4)).arg(at(3));
+                const QString text = say([&] { return QStringLiteral("第%1字拗，对句第%2字用平声相救").arg(at(4)).arg(at(3)); });
                 out.push_back({at(4), "对句相救", text, false});
                 if (!lv(3))
                     out.push_back({at(3), "对句相救", text, false});
             } else {
                 out.push_back({at(4), "拗而不救",
-                               QStringLiteral("第%1字应平而仄，对句第%2字未用平声相救").arg(at(4)).arg(at(3)), true});
+                               say([&] { return QStringLiteral("第%1字应平而仄，对句第%2字未用平声相救").arg(at(4)).arg(at(3)); }), true});
             }
         } else if (!lv(3)) {
-            out.push_back({at(3), "小拗", QStringLiteral("第%1字用仄（仄仄仄平仄），可不救").arg(at(3)), false});
+            out.push_back({at(3), "小拗", say([&] { return QStringLiteral("第%1字用仄（仄仄仄平仄），可不救").arg(at(3)); }), false});
         }
     } else if (coreSecond && levelEnd) {  // 平平仄仄平
         if (w.rescues)
-            out.push_back({at(3), "对句相救", QStringLiteral("第%1字用平，救出句之拗").arg(at(3)), false});
+            out.push_back({at(3), "对句相救", say([&] { return QStringLiteral("第%1字用平，救出句之拗").arg(at(3)); }), false});
         if (lv(4)) {
             if (lv(3) && lv(5))
-                out.push_back({at(4), "三平尾", QStringLiteral("句末三字皆平"), true});
+                out.push_back({at(4), "三平尾", say([&] { return QStringLiteral("句末三字皆平"); }), true});
             else
-                out.push_back({at(4), "平仄", QStringLiteral("第%1字应仄").arg(at(4)), true});
+                out.push_back({at(4), "平仄", say([&] { return QStringLiteral("第%1字应仄").arg(at(4)); }), true});
         }
         if (!lv(1)) {
             if (!lv(3)) {
                 out.push_back({at(1), "孤平",
-                               QStringLiteral("第%1字仄，韵脚外只剩一个平声字").arg(at(1)), true});
+                               say([&] { return QStringLiteral("第%1字仄，韵脚外只剩一个平声字").arg(at(1)); }), true});
             } else {
-                const QString text = QStringLiteral("第%1字仄，第%2字用平自救").arg(at(1)).arg(at(3));
+                const QString text = say([&] { return QStringLiteral("第%1字仄，第%2字用平自救").arg(at(1)).arg(at(3)); });
                 out.push_back({at(1), "本句自救", text, false});
                 out.push_back({at(3), "本句自救", text, false});
             }
@@ -248,23 +251,23 @@ std::vector<LineMark> judgeLine(const RegulatedForm& form, int i, bool second, c
     } else if (coreSecond && !levelEnd) {  // 平平平仄仄
         if (lv(4)) {
             if (!lv(3) && lv(1)) {
-                const QString text = QStringLiteral("第%1、%2字平仄互换，第%3字平").arg(at(3)).arg(at(4)).arg(at(1));
+                const QString text = say([&] { return QStringLiteral("第%1、%2字平仄互换，第%3字平").arg(at(3)).arg(at(4)).arg(at(1)); });
                 out.push_back({at(3), "特拗", text, false});
                 out.push_back({at(4), "特拗", text, false});
             } else if (!lv(3)) {
                 out.push_back({at(4), "拗而不救",
-                               QStringLiteral("第%1、%2字平仄互换而第%3字仄").arg(at(3)).arg(at(4)).arg(at(1)), true});
+                               say([&] { return QStringLiteral("第%1、%2字平仄互换而第%3字仄").arg(at(3)).arg(at(4)).arg(at(1)); }), true});
             } else {
-                out.push_back({at(4), "平仄", QStringLiteral("第%1字应仄").arg(at(4)), true});
+                out.push_back({at(4), "平仄", say([&] { return QStringLiteral("第%1字应仄").arg(at(4)); }), true});
             }
         } else if (!lv(3)) {
-            out.push_back({at(3), "三仄尾", QStringLiteral("句末三字皆仄，可用"), false});
+            out.push_back({at(3), "三仄尾", say([&] { return QStringLiteral("句末三字皆仄，可用"); }), false});
         }
     } else {  // 仄仄仄平平
         if (!lv(4))
-            out.push_back({at(4), "平仄", QStringLiteral("第%1字应平").arg(at(4)), true});
+            out.push_back({at(4), "平仄", say([&] { return QStringLiteral("第%1字应平").arg(at(4)); }), true});
         else if (lv(3) && lv(5))
-            out.push_back({at(3), "三平尾", QStringLiteral("句末三字皆平"), true});
+            out.push_back({at(3), "三平尾", say([&] { return QStringLiteral("句末三字皆平"); }), true});
     }
     return out;
 }
@@ -305,17 +308,39 @@ LineWork* next(std::vector<LineWork>& work, std::size_t i)
 // character with both readings takes the other one where that mends the
 // line, and a 仄仄平仄仄 出句 is saved (对句相救) where the 对句's third core
 // position can be level.
-std::vector<LineMark> attemptLine(const RegulatedForm& form, const ReadingLookup& book, int i, bool second,
-                                  LineWork& line, const LineWork* prev, const LineWork* partner)
+// The tones of the type line i takes when its second position has the tone
+// second, the free positions at their usual tone.
+std::array<bool, 8> idealTones(const RegulatedForm& form, int i, bool second)
+{
+    const bool coreSecond = form.characters == 7 ? !second : second;
+    const bool levelEnd = form.rhymes(i) == form.levelRhyme;
+    static constexpr std::array<std::array<bool, 5>, 4> cores = {{
+        {false, false, true, true, false},   // 仄仄平平仄
+        {false, false, false, true, true},   // 仄仄仄平平
+        {true, true, true, false, false},    // 平平平仄仄
+        {true, true, false, false, true},    // 平平仄仄平
+    }};
+    const auto& core = cores[static_cast<std::size_t>((coreSecond ? 2 : 0) + (levelEnd ? 1 : 0))];
+    std::array<bool, 8> out{};
+    std::size_t at = 0;
+    if (form.characters == 7) {
+        out[0] = out[1] = !coreSecond;
+        at = 2;
+    }
+    for (const bool tone : core)
+        out[at++] = tone;
+    return out;
+}
+
+std::vector<LineMark> attemptLine(const RegulatedForm& form, int i, bool second,
+                                  LineWork& line, const LineWork* prev, const LineWork* partner, bool explain)
 {
     const std::size_t size = static_cast<std::size_t>(form.characters);
     const std::size_t off = size - 5;
-    const Text ideal = form.patternLine(i, second);
+    const std::array<bool, 8> ideal = idealTones(form, i, second);
     for (std::size_t p = 0; p < size; ++p) {
-        if (line.options[p] == 0)
-            line.level[p] = isLevelSymbol(ideal[p]);
-        else if (line.options[p] == kBoth && !prefersEnteringTone(book, line.chars[p]))
-            line.level[p] = isLevelSymbol(ideal[p]);
+        if (line.options[p] == 0 || (line.options[p] == kBoth && !line.entering[p]))
+            line.level[p] = ideal[p];
     }
     if (line.rescues && (line.options[off + 2] == 0 || (line.options[off + 2] & kLevel)))
         line.level[off + 2] = true;
@@ -325,14 +350,14 @@ std::vector<LineMark> attemptLine(const RegulatedForm& form, const ReadingLookup
                               (partner->options[off + 2] == 0 || (partner->options[off + 2] & kLevel));
     const auto settle = [&] { line.rescued = outLine && partnerSaves && !line.level[off + 3]; };
     settle();
-    std::vector<LineMark> marks = judgeLine(form, i, second, line, prev);
+    std::vector<LineMark> marks = judgeLine(form, i, second, line, prev, false);
     int faults = faultCount(marks);
     for (std::size_t p = 0; p < size && faults > 0; ++p) {
         if (line.options[p] != kBoth)
             continue;
         line.level[p] = !line.level[p];
         settle();
-        std::vector<LineMark> other = judgeLine(form, i, second, line, prev);
+        std::vector<LineMark> other = judgeLine(form, i, second, line, prev, false);
         if (faultCount(other) < faults) {
             marks = std::move(other);
             faults = faultCount(marks);
@@ -341,7 +366,7 @@ std::vector<LineMark> attemptLine(const RegulatedForm& form, const ReadingLookup
             settle();
         }
     }
-    return marks;
+    return explain ? judgeLine(form, i, second, line, prev, true) : marks;
 }
 
 }  // namespace
@@ -532,7 +557,6 @@ RulesVerdict judgeRegulated(const std::vector<Text>& lines, const RegulatedForm&
     for (std::size_t i = 0; i < work.size(); ++i) {
         LineWork& w = work[i];
         w.chars = lines[i];
-        w.pattern = v.pattern[i];
         w.judged = w.chars.size() == size;
         if (!w.judged) {
             notes.fault(static_cast<int>(i) + 1, 0, QStringLiteral("字数"),
@@ -541,9 +565,10 @@ RulesVerdict judgeRegulated(const std::vector<Text>& lines, const RegulatedForm&
         }
         for (std::size_t p = 0; p < size; ++p) {
             w.options[p] = tonesOf(book, w.chars[p]);
-            const bool ideal = isLevelSymbol(w.pattern[p]);
+            w.entering[p] = w.options[p] == kBoth && prefersEnteringTone(book, w.chars[p]);
+            const bool ideal = isLevelSymbol(v.pattern[i][p]);
             if (w.options[p] == kBoth)
-                w.level[p] = prefersEnteringTone(book, w.chars[p]) ? false : ideal;
+                w.level[p] = w.entering[p] ? false : ideal;
             else
                 w.level[p] = w.options[p] == kLevel ? true : w.options[p] == kOblique ? false : ideal;
         }
@@ -564,7 +589,7 @@ RulesVerdict judgeRegulated(const std::vector<Text>& lines, const RegulatedForm&
             for (int k = 0; k < 2; ++k) {
                 LineWork trial = work[i];
                 own[static_cast<std::size_t>(k)] =
-                    faultCount(attemptLine(form, book, static_cast<int>(i), k == 1, trial, nullptr, next(work, i)));
+                    faultCount(attemptLine(form, static_cast<int>(i), k == 1, trial, nullptr, next(work, i), false));
             }
         }
         for (int k = 0; k < 2; ++k) {
@@ -607,7 +632,7 @@ RulesVerdict judgeRegulated(const std::vector<Text>& lines, const RegulatedForm&
         const bool second = seconds[i];
         const LineWork* prev = i > 0 && work[i - 1].judged ? &work[i - 1] : nullptr;
         LineWork* partner = next(work, i);
-        std::vector<LineMark> marks = attemptLine(form, book, li, second, w, prev, partner);
+        std::vector<LineMark> marks = attemptLine(form, li, second, w, prev, partner, true);
         if (i > 0 && second != expectedAfter(i, seconds[i - 1])) {
             const bool pair = i % 2 == 1;
             marks.insert(marks.begin(), {2, pair ? "失对" : "失粘",
@@ -630,7 +655,7 @@ RulesVerdict judgeRegulated(const std::vector<Text>& lines, const RegulatedForm&
                 continue;
             LineWork other = w;
             other.level[p] = !other.level[p];
-            if (faultCount(judgeLine(form, li, second, other, prev)) > faults)
+            if (faultCount(judgeLine(form, li, second, other, prev, false)) > faults)
                 notes.licence(li + 1, static_cast<int>(p) + 1, QStringLiteral("两读"),
                               QStringLiteral("「%1」平仄两读，此处读%2").arg(chr(w.chars[p])).arg(toneWord(w.level[p])));
         }

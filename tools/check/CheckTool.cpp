@@ -142,12 +142,13 @@ bool check(const QString& poem, const QString& bookName, const QString& tune, co
         *error = QStringLiteral("cannot read the rhyme book %1: %2").arg(bookName, store.lastError());
         return false;
     };
+    // The book is fetched once: each fetch asks the store whether it changed.
+    const analysis::ToneTable* table = judge.table(book);
+    if (!table)
+        return bookFailed();
     std::optional<PatternPick> pick;
     QString tuneName = tune;
     if (tune == kAutoTune) {
-        const analysis::ToneTable* table = judge.table(book);
-        if (!table)
-            return bookFailed();
         const auto form = analysis::findForm(analysis::verseLines(analysis::toText(poem), true), *table);
         tuneName = form ? form->name() : QString();
         out.foundTune = tuneName;
@@ -163,14 +164,16 @@ bool check(const QString& poem, const QString& bookName, const QString& tune, co
     } else if (!tunes.pick(tune, pick, error, databaseFailed)) {
         return false;
     }
-    out.judgement = judge.run(composeBoxes(poem, bookName, pick, title), &out.detail);
+    out.judgement = analysis::judge(
+        composeBoxes(poem, bookName, pick, title),
+        [table](analysis::RhymeBook) -> const analysis::ToneLookup* { return table; }, &out.detail);
     if (!out.judgement.showFrame4)
         return bookFailed();
     if (withRules) {
-        const analysis::ToneTable* table = judge.table(book);
-        if (!table)
-            return bookFailed();
-        const analysis::RulesBooks books{table, judge.table(analysis::RhymeBook::Cilin)};
+        // 词林正韵 only for a ci: regulated verse rhymes by the active book alone.
+        const bool regulated = tuneName.isEmpty() || tuneName == kAutoTune ||
+                               analysis::RegulatedForm::fromName(tuneName).has_value();
+        const analysis::RulesBooks books{table, regulated ? nullptr : judge.table(analysis::RhymeBook::Cilin)};
         out.rules = analysis::judgeByRules(analysis::toText(poem), tuneName,
                                            pick ? analysis::toText(pick->Text5) : analysis::Text(), books);
     }
