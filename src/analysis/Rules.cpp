@@ -392,20 +392,22 @@ bool isPunctuation(char32_t c)
     }
 }
 
-std::vector<Text> verseLines(TextView poem, bool cutAtStops)
+std::vector<VersePlace> versePlaces(TextView poem, bool cutAtStops)
 {
     static constexpr TextView opens = U"(（[【";
     static constexpr TextView closes = U")）]】";
     static constexpr TextView stops = U"，。？！；：,.?!;:";
-    std::vector<Text> lines;
-    Text line;
+    std::vector<VersePlace> places(poem.size());
+    int line = 0;  // verse lines closed so far
+    int pos = 0;   // characters in the open verse line
     int depth = 0;
     const auto close = [&] {
-        if (!line.empty())
-            lines.push_back(std::move(line));
-        line.clear();
+        if (pos > 0)
+            ++line;
+        pos = 0;
     };
-    for (const char32_t c : poem) {
+    for (std::size_t i = 0; i < poem.size(); ++i) {
+        const char32_t c = poem[i];
         if (c == U'\r' || c == U'\n' || c == U'|' || c == 0x2028 || c == 0x2029) {
             depth = 0;
             close();
@@ -418,10 +420,23 @@ std::vector<Text> verseLines(TextView poem, bool cutAtStops)
         } else if (cutAtStops && stops.find(c) != TextView::npos) {
             close();
         } else if (!isPunctuation(c)) {
-            line.push_back(c);
+            places[i] = {line + 1, ++pos};
         }
     }
-    close();
+    return places;
+}
+
+std::vector<Text> verseLines(TextView poem, bool cutAtStops)
+{
+    std::vector<Text> lines;
+    const std::vector<VersePlace> places = versePlaces(poem, cutAtStops);
+    for (std::size_t i = 0; i < poem.size(); ++i) {
+        if (places[i].line == 0)
+            continue;
+        if (static_cast<std::size_t>(places[i].line) > lines.size())
+            lines.emplace_back();
+        lines.back().push_back(poem[i]);
+    }
     return lines;
 }
 

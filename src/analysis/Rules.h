@@ -36,6 +36,13 @@ struct RulesVerdict {
 // stays: a lost character of unknown tone.
 std::vector<Text> verseLines(TextView poem, bool cutAtStops);
 bool isPunctuation(char32_t c);
+// Where each character of the poem text stands among the verse lines: line
+// and position from 1, or 0 and 0 for punctuation, breaks and annotations.
+struct VersePlace {
+    int line = 0;
+    int pos = 0;
+};
+std::vector<VersePlace> versePlaces(TextView poem, bool cutAtStops);
 
 // The books the rules read: the active one, and 词林正韵 for the rhyme of ci
 // (nullptr when it cannot be had: the 平水韵 groups are then merged into 部).

@@ -53,6 +53,7 @@ public:
     void Image18_Click();  // closes the message panel
     void Image19_Click();  // closes the menu panel
     void Image20_Click();
+    void Image21_Click();  // marks by the pattern / by the rules
     void Label1_Click(int index);
     void Label1_DblClick();
     void Label4_Click();
@@ -64,13 +65,15 @@ private:
     store::CharacterStore& store_;
     shell::Navigator& navigator_;
     std::unique_ptr<analysis::Judge> judge_;
+    QString autoTune_;          // the form the last 判断 found and filled in; empty when a tune was picked
+    bool marksByRules_ = false;  // Text8 shows the rules' marks (kept in the settings)
     PrinterSource printerSource_;
 
     QPlainTextEdit *Text2_, *Text3_, *Text5_, *Text6_, *Text8_, *Text12_;
     QLineEdit *Text4_, *Text13_;
     QLabel *Label1_1_, *Label2_, *Label3_, *Label4_, *Label11_;
     QPushButton* Command2_;
-    QWidget *Image15_, *Image20_;
+    QWidget *Image15_, *Image20_, *Image21_;
     QFrame *Frame3_, *Frame4_;
 };
 

@@ -159,7 +159,7 @@ bool check(const QString& poem, const QString& bookName, const QString& tune, co
             QString lines;
             for (const analysis::Text& line : form->pattern())
                 lines += analysis::toQString(line) + QStringLiteral("\r\n");
-            pick = PatternPick{tuneName, lines, QString()};
+            pick = PatternPick{tuneName, lines + QStringLiteral("\r\n"), QString()};
         }
     } else if (!tunes.pick(tune, pick, error, databaseFailed)) {
         return false;
