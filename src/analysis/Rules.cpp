@@ -299,7 +299,7 @@ int sharedGroup(const std::vector<std::vector<int>>& feet)
 }
 
 // The 对句 of line i when line i is a 出句 and both can be judged.
-LineWork* next(std::vector<LineWork>& work, std::size_t i)
+LineWork* partnerOf(std::vector<LineWork>& work, std::size_t i)
 {
     return i % 2 == 0 && i + 1 < work.size() && work[i].judged && work[i + 1].judged ? &work[i + 1] : nullptr;
 }
@@ -578,14 +578,11 @@ RulesVerdict judgeRegulated(const std::vector<Text>& lines, const RegulatedForm&
                         QStringLiteral("本句%1字，应为%2字").arg(w.chars.size()).arg(size));
             continue;
         }
+        // Each trial of a line type sets the positions whose tone is open.
         for (std::size_t p = 0; p < size; ++p) {
             w.options[p] = tonesOf(book, w.chars[p]);
             w.entering[p] = w.options[p] == kBoth && prefersEnteringTone(book, w.chars[p]);
-            const bool ideal = isLevelSymbol(v.pattern[i][p]);
-            if (w.options[p] == kBoth)
-                w.level[p] = w.entering[p] ? false : ideal;
-            else
-                w.level[p] = w.options[p] == kLevel ? true : w.options[p] == kOblique ? false : ideal;
+            w.level[p] = w.options[p] == kLevel;
         }
     }
 
@@ -594,17 +591,17 @@ RulesVerdict judgeRegulated(const std::vector<Text>& lines, const RegulatedForm&
     // 对 or 粘 there. The choice costing the fewest faults over the whole poem
     // wins, so a couplet written the other way round is one 失粘, not a fault
     // at every key position after it, and one wrong tone stays one fault.
-    const std::size_t n2 = work.size();
+    const std::size_t count = work.size();
     const auto expectedAfter = [](std::size_t i, bool prevSecond) { return i % 2 == 1 ? !prevSecond : prevSecond; };
     constexpr int kNever = 1 << 28;
-    std::vector<std::array<int, 2>> cost(n2), from(n2);
-    for (std::size_t i = 0; i < n2; ++i) {
+    std::vector<std::array<int, 2>> cost(count), from(count);
+    for (std::size_t i = 0; i < count; ++i) {
         std::array<int, 2> own{0, 0};
         if (work[i].judged) {
             for (int k = 0; k < 2; ++k) {
                 LineWork trial = work[i];
                 own[static_cast<std::size_t>(k)] =
-                    faultCount(attemptLine(form, static_cast<int>(i), k == 1, trial, nullptr, next(work, i), false));
+                    faultCount(attemptLine(form, static_cast<int>(i), k == 1, trial, nullptr, partnerOf(work, i), false));
             }
         }
         for (int k = 0; k < 2; ++k) {
@@ -630,23 +627,23 @@ RulesVerdict judgeRegulated(const std::vector<Text>& lines, const RegulatedForm&
             }
         }
     }
-    std::vector<bool> seconds(n2, form.levelStart);
-    if (n2 > 0) {
-        int k = cost[n2 - 1][1] < cost[n2 - 1][0] ? 1 : 0;
-        for (std::size_t i = n2; i-- > 0;) {
+    std::vector<bool> seconds(count, form.levelStart);
+    if (count > 0) {
+        int k = cost[count - 1][1] < cost[count - 1][0] ? 1 : 0;
+        for (std::size_t i = count; i-- > 0;) {
             seconds[i] = k == 1;
             k = from[i][static_cast<std::size_t>(k)];
         }
     }
 
-    for (std::size_t i = 0; i < n2; ++i) {
+    for (std::size_t i = 0; i < count; ++i) {
         LineWork& w = work[i];
         if (!w.judged)
             continue;
         const int li = static_cast<int>(i);
         const bool second = seconds[i];
         const LineWork* prev = i > 0 && work[i - 1].judged ? &work[i - 1] : nullptr;
-        LineWork* partner = next(work, i);
+        LineWork* partner = partnerOf(work, i);
         std::vector<LineMark> marks = attemptLine(form, li, second, w, prev, partner, true);
         if (i > 0 && second != expectedAfter(i, seconds[i - 1])) {
             const bool pair = i % 2 == 1;
