@@ -126,6 +126,13 @@ def main():
     print(f"before: 合律 {old_ok}/{n} = {old_ok / n:.1%}; 换韵 reported for {old_change} poems")
     print(f"after:  合律 {new_ok}/{n} = {new_ok / n:.1%}; 出韵 reported for {new_rhyme} poems "
           f"(the plain judgement still says 换韵 for {new_change})")
+    for kind in TYPES:
+        ks = [k for k in range(n) if poems[k]["type"] == kind]
+        if not ks:
+            continue
+        o = sum(1 for k in ks if k in before and before[k][1])
+        a = sum(1 for k in ks if after[k].get("rules", {}).get("ok"))
+        print(f"  {kind}: {len(ks)} poems, 合律 before {o} ({o / len(ks):.0%}), after {a} ({a / len(ks):.0%})")
     kinds = {}
     for r in after:
         for f in r.get("rules", {}).get("faults", []):
