@@ -148,18 +148,21 @@ bool check(const QString& poem, const QString& bookName, const QString& tune, co
         return bookFailed();
     std::optional<PatternPick> pick;
     QString tuneName = tune;
+    std::vector<analysis::Text> lines;
+    std::optional<analysis::RegulatedForm> form;
     if (tune == kAutoTune) {
-        const auto form = analysis::findForm(analysis::verseLines(analysis::toText(poem), true), *table);
+        lines = analysis::verseLines(analysis::toText(poem), true);
+        form = analysis::findForm(lines, *table);
         tuneName = form ? form->name() : QString();
         out.foundTune = tuneName;
         if (form && form->inPatternBook() && !tunes.pick(tuneName, pick, error, databaseFailed) && *databaseFailed)
             return false;
         if (form && !pick) {
             // A form without a row of its own: the pattern the rules make.
-            QString lines;
+            QString patternText;
             for (const analysis::Text& line : form->pattern())
-                lines += analysis::toQString(line) + QStringLiteral("\r\n");
-            pick = PatternPick{tuneName, lines + QStringLiteral("\r\n"), QString()};
+                patternText += analysis::toQString(line) + QStringLiteral("\r\n");
+            pick = PatternPick{tuneName, patternText + QStringLiteral("\r\n"), QString()};
         }
     } else if (!tunes.pick(tune, pick, error, databaseFailed)) {
         return false;
@@ -174,8 +177,11 @@ bool check(const QString& poem, const QString& bookName, const QString& tune, co
         const bool regulated = tuneName.isEmpty() || tuneName == kAutoTune ||
                                analysis::RegulatedForm::fromName(tuneName).has_value();
         const analysis::RulesBooks books{table, regulated ? nullptr : judge.table(analysis::RhymeBook::Cilin)};
-        out.rules = analysis::judgeByRules(analysis::toText(poem), tuneName,
-                                           pick ? analysis::toText(pick->Text5) : analysis::Text(), books);
+        if (form)
+            out.rules = analysis::judgeRegulated(lines, *form, *table);
+        else
+            out.rules = analysis::judgeByRules(analysis::toText(poem), tuneName,
+                                               pick ? analysis::toText(pick->Text5) : analysis::Text(), books);
     }
     return true;
 }
@@ -389,19 +395,28 @@ ComposeBoxes composeBoxes(const QString& poem, const QString& book, const std::o
 
 QString jsonRules(const analysis::RulesVerdict& verdict)
 {
-    const auto notes = [](const std::vector<analysis::RuleNote>& list) {
-        QStringList items;
-        for (const analysis::RuleNote& n : list)
-            items << QStringLiteral("{\"line\":%1,\"pos\":%2,\"kind\":%3,\"text\":%4}")
-                         .arg(n.line)
-                         .arg(n.pos)
-                         .arg(jsonString(n.kind), jsonString(n.text));
-        return u'[' + items.join(u',') + u']';
+    // Written piece by piece: a batch writes one of these per poem.
+    QString out;
+    out.reserve(96 + 64 * static_cast<qsizetype>(verdict.faults.size() + verdict.licensed.size()));
+    const auto notes = [&out](const std::vector<analysis::RuleNote>& list) {
+        out += u'[';
+        for (const analysis::RuleNote& n : list) {
+            if (out.back() != u'[')
+                out += u',';
+            out += QStringLiteral("{\"line\":") + QString::number(n.line) + QStringLiteral(",\"pos\":") +
+                   QString::number(n.pos) + QStringLiteral(",\"kind\":") + jsonString(n.kind) +
+                   QStringLiteral(",\"text\":") + jsonString(n.text) + u'}';
+        }
+        out += u']';
     };
-    return QStringLiteral("{\"form\":%1,\"book\":%2,\"ok\":%3,\"faults\":%4,\"licensed\":%5}")
-        .arg(jsonString(verdict.form), jsonString(verdict.book),
-             verdict.ok ? QStringLiteral("true") : QStringLiteral("false"), notes(verdict.faults),
-             notes(verdict.licensed));
+    out += QStringLiteral("{\"form\":") + jsonString(verdict.form) + QStringLiteral(",\"book\":") +
+           jsonString(verdict.book) + QStringLiteral(",\"ok\":") +
+           (verdict.ok ? QStringLiteral("true") : QStringLiteral("false")) + QStringLiteral(",\"faults\":");
+    notes(verdict.faults);
+    out += QStringLiteral(",\"licensed\":");
+    notes(verdict.licensed);
+    out += u'}';
+    return out;
 }
 
 QString jsonResult(const Judgement& judgement, const std::optional<QString>& foundTune,
@@ -413,6 +428,10 @@ QString jsonResult(const Judgement& judgement, const std::optional<QString>& fou
         {"Label2", &b.Label2}, {"Label3", &b.Label3}, {"Label4", &b.Label4},
     };
     QString out = QStringLiteral("{");
+    qsizetype size = 256;
+    for (const auto& box : boxes)
+        size += box.second->size() + box.second->size() / 4 + 16;
+    out.reserve(size);
     for (const auto& [key, value] : boxes)
         out += u'"' + QLatin1String(key) + QStringLiteral("\":") + jsonString(*value) + u',';
     out += QStringLiteral("\"Frame4\":") + (judgement.showFrame4 ? QStringLiteral("true") : QStringLiteral("false"));
