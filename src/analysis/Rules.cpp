@@ -18,13 +18,13 @@ constexpr Tones kBoth = kLevel | kOblique;
 
 const QString kPatternBook = QStringLiteral("常用词谱");
 
-// In 平水韵 the group says which tone a row is read in (1–31 level), even
-// where the row's own code says "both"; in 词林正韵 部 15–19 are 入声.
+// A row coded "both" is read in the tone of its group where the group tells
+// one: in 平水韵 groups 1–31 are level, in 词林正韵 部 15–19 are 入声.
 Tones readingTones(RhymeBook book, const Reading& r)
 {
-    if (book == RhymeBook::Pingshuiyun && r.group > 0)
+    if (r.tone == Tone::Both && book == RhymeBook::Pingshuiyun && r.group > 0)
         return r.group <= 31 ? kLevel : kOblique;
-    if (book == RhymeBook::Cilin && r.group >= 15)
+    if (r.tone == Tone::Both && book == RhymeBook::Cilin && r.group >= 15)
         return kOblique;
     switch (r.tone) {
     case Tone::Level:
