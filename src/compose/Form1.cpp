@@ -405,7 +405,7 @@ void Form1::Image21_Click()
 {
     marksByRules_ = !marksByRules_;
     QSettings().setValue(kRulesMarksKey, marksByRules_);
-    static_cast<PictureButton*>(Image21_)->setCaption(marksByRules_ ? kMarksByRules : kMarksByPattern);
+    Image21_->setCaption(marksByRules_ ? kMarksByRules : kMarksByPattern);
 }
 
 void Form1::Image16_Click()

@@ -18,6 +18,9 @@ class QPushButton;
 namespace quillora::store {
 class CharacterStore;
 }
+namespace quillora::shell {
+class PictureButton;
+}
 
 namespace quillora::compose {
 
@@ -73,7 +76,8 @@ private:
     QLineEdit *Text4_, *Text13_;
     QLabel *Label1_1_, *Label2_, *Label3_, *Label4_, *Label11_;
     QPushButton* Command2_;
-    QWidget *Image15_, *Image20_, *Image21_;
+    QWidget *Image15_, *Image20_;
+    shell::PictureButton* Image21_;
     QFrame *Frame3_, *Frame4_;
 };
 
