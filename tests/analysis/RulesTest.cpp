@@ -293,6 +293,28 @@ TEST_F(BundledBook, ClassicsPass)
     EXPECT_TRUE(v.ok) << (v.faults.empty() ? std::string() : notes(v.faults).front());
 }
 
+// The sixteen regulated rows of the bundled 常用词谱 are the patterns the rules make.
+TEST_F(BundledBook, PatternBookRowsFollowTheRules)
+{
+    for (const int lines : {4, 8}) {
+        for (const int size : {5, 7}) {
+            for (const bool start : {true, false}) {
+                for (const bool first : {true, false}) {
+                    const RegulatedForm form{size, lines, start, first, true};
+                    ASSERT_TRUE(store_->Open(QStringLiteral("select *from 常用词谱 where 篇名=?"), form.name()));
+                    ASSERT_GT(store_->RecordCount(), 0) << form.name().toStdString();
+                    const QString stored = store_->text(QStringLiteral("格律"));
+                    store_->Close();
+                    QString made;
+                    for (const Text& line : form.pattern())
+                        made += toQString(line) + u'-';
+                    EXPECT_EQ(made, stored) << form.name().toStdString();
+                }
+            }
+        }
+    }
+}
+
 TEST_F(BundledBook, AFlippedToneFails)
 {
     const RulesVerdict v = rules("空山新雨后，天气晚来秋。明月松间照，清泉石上流。竹喧归浣女，莲动下渔舟。随意春芳歇，王孙自可留。",
