@@ -2,12 +2,14 @@
 
 #include "compose/ComposeLogic.h"
 #include "compose/MarkHighlighter.h"
+#include "compose/RulesPanel.h"
 #include "shell/Artwork.h"
 #include "shell/Dialogs.h"
 #include "shell/Twips.h"
 #include "store/CharacterStore.h"
 
 #include <QDate>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLineEdit>
 #include <QLocale>
@@ -65,6 +67,22 @@ void setLineText(QLineEdit* box, const QString& text)
         box->setText(text);
 }
 
+// The summary shrinks until it fits its panel (not below 7 points): a verdict
+// can run to many lines. The whole text stays in the tooltip.
+void fitMessage(QLabel* label)
+{
+    QFont font = shell::art::serif(10.5);
+    for (qreal size = 10.5; size >= 7; size -= 0.5) {
+        font.setPointSizeF(size);
+        const QRect need = QFontMetrics(font).boundingRect(QRect(0, 0, label->width(), 100000),
+                                                           Qt::TextWordWrap | Qt::AlignLeft, label->text());
+        if (need.height() <= label->height())
+            break;
+    }
+    label->setFont(font);
+    label->setToolTip(label->text());
+}
+
 const char* kColumnStyle =
     "QPlainTextEdit, QLineEdit { background: rgba(253, 250, 241, 235); color: #2b2118;"
     " border: 1px solid #cbb58a; border-radius: 2px; selection-background-color: #e8c9a0;"
@@ -85,6 +103,7 @@ Form1::Form1(store::CharacterStore& store, shell::Navigator& navigator, QSetting
       store_(store),
       navigator_(navigator),
       judge_(std::make_unique<analysis::Judge>(store)),
+      marksByRules_(settings && settings->value(kRulesMarksKey, false).toBool()),
       settings_(settings)
 {
     buildControls();
@@ -211,6 +230,12 @@ void Form1::buildControls()
     connect(xinyun, &PictureButton::clicked, this, &Form1::Image15_Click);
     Image15_ = xinyun;
     Image20_ = pingshui;
+    // A small tablet over the marks column: it says which marks the column shows.
+    auto* marks = new PictureButton(QStringLiteral("Image21"), marksByRules_ ? kMarksByRules : kMarksByPattern,
+                                    Look::Tablet, Feedback::PressOnly, this);
+    marks->setGeometry(pxRect(12090, 375, 1035, 330));
+    connect(marks, &PictureButton::clicked, this, &Form1::Image21_Click);
+    Image21_ = marks;
 
     // Menu panel: four entries written downwards on a small scroll.
     Frame3_ = new shell::ShellPanel(QStringLiteral("Frame3"), this);
@@ -344,8 +369,20 @@ void Form1::Image10_Click() { navigator_.openBeside(shell::WindowId::Form3); }
 
 void Form1::Image11_Click()
 {
-    const analysis::Judgement result = judge_->run(boxes());
+    const RulesJudgement ruled = judgeWithRules(*judge_, store_, boxes(), autoTune_, marksByRules_);
+    // With no tune picked the form found is filled in as a pick would fill it.
+    if (ruled.found) {
+        autoTune_ = ruled.found->Label1_1;
+        Label11_->setText(ruled.found->Label1_1);
+        setBoxText(Text3_, ruled.found->Text3);
+    } else if (ruled.foundCleared) {
+        autoTune_.clear();
+        Label11_->clear();
+        Text3_->clear();
+    }
+    const analysis::Judgement& result = ruled.judgement;
     setBoxes(result.boxes);
+    fitMessage(Label4_);
     if (result.showFrame4) {
         Frame4_->show();
         Frame4_->raise();
@@ -412,6 +449,14 @@ void Form1::showRhymeBook(const QString& book)
 }
 
 void Form1::Image20_Click() { Image15_Click(); }
+
+void Form1::Image21_Click()
+{
+    marksByRules_ = !marksByRules_;
+    if (settings_)
+        settings_->setValue(kRulesMarksKey, marksByRules_);
+    Image21_->setCaption(marksByRules_ ? kMarksByRules : kMarksByPattern);
+}
 
 void Form1::Image16_Click()
 {

@@ -20,6 +20,9 @@ class QSettings;
 namespace quillora::store {
 class CharacterStore;
 }
+namespace quillora::shell {
+class PictureButton;
+}
 
 namespace quillora::compose {
 
@@ -74,6 +77,7 @@ public:
     void Image18_Click();  // closes the message panel
     void Image19_Click();  // closes the menu panel
     void Image20_Click();
+    void Image21_Click();  // marks by the pattern / by the rules
     void Label1_Click(int index);
     void Label1_DblClick();
     void Label4_Click();
@@ -86,6 +90,8 @@ private:
     store::CharacterStore& store_;
     shell::Navigator& navigator_;
     std::unique_ptr<analysis::Judge> judge_;
+    QString autoTune_;          // the form the last 判断 found and filled in; empty when a tune was picked
+    bool marksByRules_ = false;  // Text8 shows the rules' marks (kept in the settings)
     PrinterSource printerSource_;
     QString patternBook_ = analysis::kCommonPatternBook;
     QSettings* settings_;
@@ -95,7 +101,7 @@ private:
     QLabel *Label1_1_, *Label2_, *Label3_, *Label4_, *Label11_;
     QPushButton* Command2_;
     QWidget* Image15_;
-    shell::PictureButton* Image20_;
+    shell::PictureButton *Image20_, *Image21_;
     QFrame *Frame3_, *Frame4_;
 };
 

@@ -21,6 +21,9 @@ void MarkHighlighter::highlightBlock(const QString& text)
             format.setForeground(shell::art::kCinnabar);
             format.setFontWeight(QFont::Bold);
             break;
+        case 0x2606:  // ☆ a licensed position
+            format.setForeground(right.lighter(135));
+            break;
         case 0x203B:  // ※
             format.setForeground(both);
             break;

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -103,6 +104,79 @@ TEST_F(CheckTool, BatchGoesOnPastBadLines)
     // An empty tune means no pattern: the legend goes and the counts differ.
     EXPECT_EQ(parsed(lines[5])["Label3"].toString(), QString());
     EXPECT_EQ(parsed(lines[5])["Label4"].toString(), QStringLiteral(" *存在字数错误! *存在行数错误!"));
+}
+
+// A 五绝 whose characters the store holds, and the 常用词谱 row of its form.
+class CheckRules : public CheckTool {
+protected:
+    CheckRules()
+    {
+        db_.addRows(QStringLiteral("平水韵"), {{"月", "97", "1"}, {"雪", "100", "1"}, {"水", "35", "1"}, {"马", "52", "1"},
+                                               {"草", "50", "1"}, {"木", "92", "1"}, {"天", "17", "0"}, {"山", "16", "0"},
+                                               {"花", "22", "0"}, {"中", "1", "0"}});
+        db_.store().exec(QStringLiteral("INSERT INTO 常用词谱 (篇名, 格律, 正文) VALUES (?, ?, ?)"),
+                         {QStringLiteral("五绝仄起首句不入韵"), QStringLiteral("⊙●○○●-○○●●△-◎○○●●-⊙●●○△-"),
+                          QStringLiteral("白日依山尽，-黄河入海流。-")});
+    }
+    static constexpr const char* kPoem = "月雪天山水，\n春花马草风。\n天山春水月，\n雪木马花中。";
+};
+
+TEST_F(CheckRules, AutoTuneAndRulesInJson)
+{
+    Outcome o = check({"--book", "平水韵", "--tune", "auto", "--rules", "--title", "t", "--json"}, kPoem);
+    ASSERT_EQ(o.status, kOk) << o.err.toStdString();
+    QJsonObject r = parsed(o.out);
+    EXPECT_EQ(r["tune"].toString(), QStringLiteral("五绝仄起首句不入韵"));
+    // The found form is picked as the pattern browser would pick its row.
+    EXPECT_EQ(r["Text8"].toString(), QStringLiteral("★★★★★\r\n★★★★★\r\n★★★★★\r\n★★★★★\r\n\r\n\r\n\r\n"));
+    const QJsonObject rules = r["rules"].toObject();
+    EXPECT_EQ(rules.keys(), (QStringList{"book", "faults", "form", "licensed", "ok"}));
+    EXPECT_EQ(rules["form"].toString(), QStringLiteral("五绝仄起首句不入韵"));
+    EXPECT_EQ(rules["book"].toString(), QStringLiteral("常用词谱"));
+    EXPECT_TRUE(rules["ok"].toBool());
+    EXPECT_TRUE(rules["faults"].toArray().isEmpty());
+
+    // Without --rules there is no verdict; without auto no found tune.
+    o = check({"--book", "平水韵", "--tune", "auto", "--json"}, kPoem);
+    r = parsed(o.out);
+    EXPECT_FALSE(r.contains(QStringLiteral("rules")));
+    EXPECT_EQ(r["tune"].toString(), QStringLiteral("五绝仄起首句不入韵"));
+    o = check({"--book", "平水韵", "--rules", "--json"}, kPoem);
+    r = parsed(o.out);
+    EXPECT_FALSE(r.contains(QStringLiteral("tune")));
+    EXPECT_TRUE(r["rules"].toObject()["ok"].toBool());
+}
+
+TEST_F(CheckRules, BatchLinesAskForRules)
+{
+    const QByteArray input =
+        "{\"poem\":\"月雪天山水，月花马草风。天山春水月，雪木马花中。\",\"book\":\"平水韵\",\"tune\":\"auto\",\"rules\":true}\n"
+        "{\"poem\":\"月雪天山水\",\"book\":\"平水韵\",\"tune\":\"auto\"}\n"
+        "{\"poem\":\"月\",\"book\":\"平水韵\",\"rules\":\"yes\"}\n";
+    const Outcome o = check({"--batch"}, input);
+    const QStringList lines = o.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    const QJsonObject rules = parsed(lines[0])["rules"].toObject();
+    EXPECT_FALSE(rules["ok"].toBool());
+    const QJsonArray faults = rules["faults"].toArray();
+    ASSERT_EQ(faults.size(), 1);
+    const QJsonObject fault = faults[0].toObject();
+    EXPECT_EQ(fault["line"].toInt(), 2);
+    EXPECT_EQ(fault["pos"].toInt(), 1);
+    EXPECT_EQ(fault["kind"].toString(), QStringLiteral("孤平"));
+    EXPECT_FALSE(fault["text"].toString().isEmpty());
+    // One line is no regulated shape: no form, no verdict unless asked.
+    EXPECT_EQ(parsed(lines[1])["tune"].toString(), QString());
+    EXPECT_FALSE(parsed(lines[1]).contains(QStringLiteral("rules")));
+    EXPECT_TRUE(parsed(lines[2]).contains(QStringLiteral("error")));
+}
+
+TEST_F(CheckRules, ReportShowsTheVerdict)
+{
+    const Outcome o = check({"--book", "平水韵", "--tune", "auto", "--rules", "--title", "t"}, kPoem);
+    ASSERT_EQ(o.status, kOk) << o.err.toStdString();
+    EXPECT_TRUE(o.out.contains(QStringLiteral("词牌 五绝仄起首句不入韵")));
+    EXPECT_TRUE(o.out.contains(QStringLiteral("  · 合律（五绝仄起首句不入韵）\n"))) << o.out.toStdString();
 }
 
 TEST_F(CheckTool, ExitStatusForBadArgumentsAndDatabases)

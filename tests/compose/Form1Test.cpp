@@ -2,6 +2,8 @@
 // database in a temporary folder.
 #include "compose/ComposeLogic.h"
 #include "compose/Form1.h"
+#include "compose/RulesPanel.h"
+#include "shell/Controls.h"
 #include "shell/Dialogs.h"
 #include "shell/Navigator.h"
 #include "shell/Twips.h"
@@ -81,6 +83,9 @@ private slots:
 
     void printsHeadingRulesAndBody();
 
+    void findsTheRegulatedFormWithNoTunePicked();
+    void marksByTheRulesAreAnOptionKeptBetweenRuns();
+
 private:
     template <typename T>
     T* control(const QString& name) const
@@ -102,7 +107,11 @@ private:
     std::unique_ptr<Form1> form;
 };
 
-void Form1Test::initTestCase() { quillora::testsupport::quietOffscreen(); }
+void Form1Test::initTestCase()
+{
+    quillora::testsupport::quietOffscreen();
+    QStandardPaths::setTestModeEnabled(true);  // the settings of the tests stay apart
+}
 
 void Form1Test::init()
 {
@@ -219,7 +228,11 @@ void Form1Test::judgesAPoemEndToEnd()
     QCOMPARE(text(QStringLiteral("Text13")), QStringLiteral(" 判断韵脚"));
     QCOMPARE(text(QStringLiteral("Label2")), QStringLiteral("○：平韵  ●：仄韵    ※：平仄两读"));
     QCOMPARE(text(QStringLiteral("Label3")), QStringLiteral("★：正确  ¤：错误  ※：平仄两读具体分析"));
-    QCOMPARE(text(QStringLiteral("Label4")), QStringLiteral(" *存在平仄错误！有重复文字：(处)请酌定。"));
+    const QStringList summary = text(QStringLiteral("Label4")).split(u'\n');
+    QCOMPARE(summary.value(0), QStringLiteral(" *存在平仄错误！有重复文字：(处)请酌定。"));
+    // The rules' verdict follows in plain words: for a ci, its tune's pattern position by position.
+    QCOMPARE(summary.value(1), QStringLiteral("不合律（测试调）"));
+    QVERIFY(summary.value(2).startsWith(QStringLiteral("第1句第5字 平仄：")));
     QVERIFY(control<QWidget>(QStringLiteral("Frame4"))->isVisible());
 
     // The panel closes by its ✕ and by a click on the message; the next judgement opens it again.
@@ -675,6 +688,96 @@ void Form1Test::printsHeadingRulesAndBody()
     QVERIFY(printed.contains(QString(35, u'-')));
     QVERIFY2(printed.indexOf(QStringLiteral("春眠不觉晓")) < printed.indexOf(QStringLiteral("处处闻啼")), qPrintable(printed));
     QCOMPARE(printed.count(QString(35, u'-')), 2);
+}
+
+
+
+// A 五绝 of twenty characters, all in a small 平水韵, and the 常用词谱 row of its form.
+static void addRegulatedVerse(CharacterStore& store)
+{
+    const Reading rows[] = {{"月", "97", "1"}, {"雪", "100", "1"}, {"水", "35", "1"}, {"马", "52", "1"},
+                            {"草", "50", "1"}, {"木", "92", "1"}, {"石", "102", "1"}, {"鸟", "50", "1"},
+                            {"树", "68", "1"}, {"叶", "107", "1"}, {"天", "17", "0"}, {"山", "16", "0"},
+                            {"春", "12", "0"}, {"花", "22", "0"}, {"烟", "17", "0"}, {"霞", "22", "0"},
+                            {"朝", "18", "0"}, {"林", "28", "0"}, {"风", "1", "0"}, {"中", "1", "0"},
+                            {"阳", "23", "0"}};
+    for (const Reading& r : rows)
+        QVERIFY(store.exec(QStringLiteral("insert into 平水韵 (汉字, 韵调, 平仄) values (?, ?, ?)"),
+                           {QString::fromUtf8(r.character), QString::fromUtf8(r.group), QString::fromUtf8(r.tone)}));
+    QVERIFY(store.exec(QStringLiteral("insert into 常用词谱 (篇名, 格律, 正文) values (?, ?, ?)"),
+                       {QStringLiteral("五绝仄起首句不入韵"), QStringLiteral("⊙●○○●-○○●●△-◎○○●●-⊙●●○△-"),
+                        QStringLiteral("白日依山尽，-黄河入海流。-欲穷千里目，-更上一层楼。-")}));
+}
+
+void Form1Test::findsTheRegulatedFormWithNoTunePicked()
+{
+    addRegulatedVerse(*store);
+    click(QStringLiteral("Image15"));  // 平水韵
+    setText(QStringLiteral("Text4"), QStringLiteral("山中"));
+    setText(QStringLiteral("Text2"), QStringLiteral("月雪天山水，\n春花马草风。\n烟霞朝木石，\n鸟树叶林中。\n"));
+    click(QStringLiteral("Image11"));
+
+    // Filled in as a pick of the form's row would fill it.
+    QCOMPARE(text(QStringLiteral("Label1_1")), QStringLiteral("五绝仄起首句不入韵"));
+    QCOMPARE(text(QStringLiteral("Label11")), QStringLiteral("五绝仄起首句不入韵"));
+    QCOMPARE(text(QStringLiteral("Text5")), QStringLiteral("⊙●○○●\n○○●●△\n◎○○●●\n⊙●●○△\n\n"));
+    QVERIFY(text(QStringLiteral("Text3")).startsWith(QStringLiteral("白日依山尽，\n")));
+    QVERIFY(text(QStringLiteral("Text8")).startsWith(QStringLiteral("★★★★★\n★★★★★\n★★★★★\n★★★★★\n")));
+    // A flawless poem is told so.
+    QCOMPARE(text(QStringLiteral("Label4")), QStringLiteral("没有发现问题。\n合律（五绝仄起首句不入韵）"));
+
+    // Each 判断 finds the form afresh: 排律 have no row and take the rules' pattern …
+    setText(QStringLiteral("Text2"), QStringLiteral("月雪天山水，\n春花马草风。\n烟霞朝木石，\n鸟树叶林中。\n"
+                                                     "月雪天山水，\n春花马草风。\n烟霞朝木石，\n鸟树叶林中。\n"
+                                                     "月雪天山水，\n春花马草风。\n"));
+    click(QStringLiteral("Image11"));
+    QCOMPARE(text(QStringLiteral("Label1_1")), QStringLiteral("五言排律仄起首句不入韵"));
+    QCOMPARE(text(QStringLiteral("Text5")).count(u'\n'), 11);
+    QCOMPARE(text(QStringLiteral("Text3")), QString());
+    QVERIFY(text(QStringLiteral("Label4")).contains(QStringLiteral("重韵")));
+    // … and a poem of no regulated shape loses the form found before.
+    setText(QStringLiteral("Text2"), QStringLiteral("月雪天山水\n"));
+    click(QStringLiteral("Image11"));
+    QCOMPARE(text(QStringLiteral("Label1_1")), QString());
+    QCOMPARE(text(QStringLiteral("Label11")), QString());
+    QCOMPARE(text(QStringLiteral("Text5")), QString());
+
+    // A tune the writer picked stays.
+    pickPattern(QStringLiteral("测试调"), QStringLiteral("●●○○●\n"));
+    click(QStringLiteral("Image11"));
+    QCOMPARE(text(QStringLiteral("Label1_1")), QStringLiteral("测试调"));
+    QVERIFY(text(QStringLiteral("Label4")).contains(QStringLiteral("合律（测试调）")));
+}
+
+void Form1Test::marksByTheRulesAreAnOptionKeptBetweenRuns()
+{
+    using quillora::shell::PictureButton;
+    QSettings settings(dir->filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    form = std::make_unique<Form1>(*store, *navigator, &settings);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    addRegulatedVerse(*store);
+    click(QStringLiteral("Image15"));
+    setText(QStringLiteral("Text4"), QStringLiteral("山中"));
+    // 小拗 in the first line, a foot out of rhyme in the last.
+    const QString poem = QStringLiteral("月雪马山水，\n春花天草风。\n烟霞朝木石，\n鸟树叶林阳。\n");
+    setText(QStringLiteral("Text2"), poem);
+    QCOMPARE(control<PictureButton>(QStringLiteral("Image21"))->caption(), quillora::compose::kMarksByPattern);
+    click(QStringLiteral("Image11"));
+    QVERIFY(text(QStringLiteral("Text8")).startsWith(QStringLiteral("★★¤★★\n")));
+
+    click(QStringLiteral("Image21"));
+    QCOMPARE(control<PictureButton>(QStringLiteral("Image21"))->caption(), quillora::compose::kMarksByRules);
+    QCOMPARE(settings.value(quillora::compose::kRulesMarksKey).toBool(), true);
+    click(QStringLiteral("Image11"));
+    QVERIFY(text(QStringLiteral("Text8")).startsWith(QStringLiteral("★★☆★★\n★★★★★\n★★★★★\n★★★★¤\n")));
+    QCOMPARE(text(QStringLiteral("Label3")), quillora::compose::kRulesLegend);
+    // The ★ ¤ ※ of the pattern check still decide the summary's messages.
+    QVERIFY(text(QStringLiteral("Label4")).startsWith(QStringLiteral(" *存在平仄错误！")));
+
+    // The next run starts with the marks as the writer left them.
+    form = std::make_unique<Form1>(*store, *navigator, &settings);
+    QCOMPARE(control<PictureButton>(QStringLiteral("Image21"))->caption(), quillora::compose::kMarksByRules);
 }
 
 QTEST_MAIN(Form1Test)

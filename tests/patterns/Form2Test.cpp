@@ -193,7 +193,10 @@ void Form2Test::pickedPatternJudgesTheComposedPoem()
     QCOMPARE(f->box(QStringLiteral("Text8")), allRight.repeated(6) + QStringLiteral("\r\n").repeated(3));
     QCOMPARE(f->box(QStringLiteral("Label3")), QStringLiteral("★：正确  ¤：错误  ※：平仄两读具体分析"));
     // No fault but the doubled 萧 and 无: counts of lines and characters agree with the pattern.
-    QCOMPARE(f->box(QStringLiteral("Label4")), QStringLiteral("有重复文字：(萧无)请酌定。"));
+    const QStringList summary = f->box(QStringLiteral("Label4")).split(u'\n');
+    QCOMPARE(summary.value(0), QStringLiteral("有重复文字：(萧无)请酌定。"));
+    // The rules' verdict follows.
+    QCOMPARE(summary.value(1), QStringLiteral("合律（浣溪沙）"));
 }
 
 void Form2Test::emptyCellOnlyEmptiesTheReportAndHides()

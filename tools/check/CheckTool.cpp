@@ -4,6 +4,7 @@
 
 #include "analysis/Metre.h"
 #include "analysis/RhymeBook.h"
+#include "analysis/ToneTable.h"
 #include "store/CharacterStore.h"
 
 #include <QCommandLineParser>
@@ -87,6 +88,8 @@ QString unknownPatternBookMessage(const QString& book)
         .arg(book, analysis::kPatternBooks.join(QStringLiteral(", ")));
 }
 
+const QString kAutoTune = QStringLiteral("auto");
+
 // Looks tunes up once per pattern book and name.
 class TuneBook {
 public:
@@ -127,6 +130,73 @@ private:
     QHash<QString, std::optional<PatternPick>> picks_;
 };
 
+// One poem judged as asked: the tune looked up or found, the judgement, and
+// the rules verdict when it was asked for.
+struct Checked {
+    Judgement judgement;
+    JudgementDetail detail;
+    std::optional<QString> foundTune;  // set when the tune was "auto"
+    std::optional<analysis::RulesVerdict> rules;
+};
+
+// False with a message when the poem cannot be judged; *databaseFailed tells
+// a store failure from a bad request.
+bool check(const QString& poem, const QString& bookName, const QString& patternBook, const QString& tune,
+           const QString& title, bool withRules, analysis::Judge& judge, TuneBook& tunes, store::CharacterStore& store,
+           Checked& out, QString* error, bool* databaseFailed)
+{
+    *databaseFailed = false;
+    const analysis::RhymeBook book = *analysis::rhymeBookFromName(bookName);
+    const auto bookFailed = [&] {
+        *databaseFailed = true;
+        *error = QStringLiteral("cannot read the rhyme book %1: %2").arg(bookName, store.lastError());
+        return false;
+    };
+    // The book is fetched once: each fetch asks the store whether it changed.
+    const analysis::ToneTable* table = judge.table(book);
+    if (!table)
+        return bookFailed();
+    std::optional<PatternPick> pick;
+    QString tuneName = tune;
+    std::vector<analysis::Text> lines;
+    std::optional<analysis::RegulatedForm> form;
+    if (tune == kAutoTune) {
+        lines = analysis::verseLines(analysis::toText(poem), true);
+        form = analysis::findForm(lines, *table);
+        tuneName = form ? form->name() : QString();
+        out.foundTune = tuneName;
+        if (form && form->inPatternBook() &&
+            !tunes.pick(analysis::kCommonPatternBook, tuneName, pick, error, databaseFailed) && *databaseFailed)
+            return false;
+        if (form && !pick) {
+            // A form without a row of its own: the pattern the rules make.
+            QString patternText;
+            for (const analysis::Text& line : form->pattern())
+                patternText += analysis::toQString(line) + QStringLiteral("\r\n");
+            pick = PatternPick{tuneName, patternText + QStringLiteral("\r\n"), QString()};
+        }
+    } else if (!tunes.pick(patternBook, tune, pick, error, databaseFailed)) {
+        return false;
+    }
+    out.judgement = analysis::judge(
+        composeBoxes(poem, bookName, pick, title),
+        [table](analysis::RhymeBook) -> const analysis::ToneLookup* { return table; }, &out.detail);
+    if (!out.judgement.showFrame4)
+        return bookFailed();
+    if (withRules) {
+        // 词林正韵 only for a ci: regulated verse rhymes by the active book alone.
+        const bool regulated = tuneName.isEmpty() || tuneName == kAutoTune ||
+                               analysis::RegulatedForm::fromName(tuneName).has_value();
+        const analysis::RulesBooks books{table, regulated ? nullptr : judge.table(analysis::RhymeBook::Cilin)};
+        if (form)
+            out.rules = analysis::judgeRegulated(lines, *form, *table);
+        else
+            out.rules = analysis::judgeByRules(analysis::toText(poem), tuneName,
+                                               pick ? analysis::toText(pick->Text5) : analysis::Text(), books);
+    }
+    return true;
+}
+
 QString batchLine(const QByteArray& line, const Options& defaults, analysis::Judge& judge, TuneBook& tunes,
                   store::CharacterStore& store)
 {
@@ -152,20 +222,25 @@ QString batchLine(const QByteArray& line, const Options& defaults, analysis::Jud
             values[i] = value.toString();
         }
     }
+    bool withRules = defaults.rules;
+    const QJsonValue rules = object.value(QLatin1String("rules"));
+    if (!rules.isUndefined()) {
+        if (!rules.isBool())
+            return jsonError(QStringLiteral("\"rules\" must be true or false"));
+        withRules = rules.toBool();
+    }
     const QString& book = values[1];
     if (!analysis::rhymeBookFromName(book))
         return jsonError(unknownBookMessage(book));
     if (!store::isPatternBookTable(values[4]))
         return jsonError(unknownPatternBookMessage(values[4]));
-    std::optional<PatternPick> pick;
+    Checked checked;
     QString error;
     bool databaseFailed = false;
-    if (!tunes.pick(values[4], values[2], pick, &error, &databaseFailed))
+    if (!check(values[0], book, values[4], values[2], values[3], withRules, judge, tunes, store, checked, &error,
+               &databaseFailed))
         return jsonError(error);
-    const Judgement judgement = judge.run(composeBoxes(values[0], book, pick, values[3]));
-    if (!judgement.showFrame4)
-        return jsonError(QStringLiteral("cannot read the rhyme book %1: %2").arg(book, store.lastError()));
-    return jsonResult(judgement);
+    return jsonResult(checked.judgement, checked.foundTune, checked.rules);
 }
 
 // One row of the report.
@@ -204,10 +279,11 @@ std::optional<Options> parseArguments(const QStringList& arguments, QString* err
     const QCommandLineOption patternBook(QStringLiteral("pattern-book"), QString(), QStringLiteral("TABLE"));
     const QCommandLineOption title(QStringLiteral("title"), QString(), QStringLiteral("TEXT"));
     const QCommandLineOption json(QStringLiteral("json"));
+    const QCommandLineOption rules(QStringLiteral("rules"));
     const QCommandLineOption batch(QStringLiteral("batch"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
-    parser.addOptions({db, book, tune, patternBook, title, json, batch, help, version});
+    parser.addOptions({db, book, tune, patternBook, title, json, rules, batch, help, version});
     parser.addPositionalArgument(QStringLiteral("FILE"), QString());
     if (!parser.parse(QStringList{QStringLiteral("quillora-check")} + arguments)) {
         *error = parser.errorText();
@@ -217,6 +293,7 @@ std::optional<Options> parseArguments(const QStringList& arguments, QString* err
     options.help = parser.isSet(help);
     options.version = parser.isSet(version);
     options.json = parser.isSet(json);
+    options.rules = parser.isSet(rules);
     options.batch = parser.isSet(batch);
     for (const auto* option : {&db, &book, &tune, &patternBook, &title}) {
         if (parser.values(*option).size() > 1) {
@@ -259,24 +336,29 @@ QString helpText()
         "line break of the file is not part of the poem.\n"
         "\n"
         "Options:\n"
-        "  --book BOOK           the rhyme book: 中华新韵, 平水韵, 词林正韵 or 中华通韵
-"
-        "                        (default 中华新韵)
-"
-        "  --tune NAME           the pattern whose 篇名 is NAME (the first such row of
-"
-        "                        the pattern book), as picking it in the pattern
-"
-        "                        browser does
-"
-        "  --pattern-book TABLE  the pattern book --tune is taken from: 常用词谱,
-"
-        "                        白香词谱 or 钦定词谱 (default 常用词谱)
-"
+        "  --book BOOK           the rhyme book: 中华新韵, 平水韵, 词林正韵 or 中华通韵\n"
+        "                        (default 中华新韵)\n"
+        "  --tune NAME           the pattern whose 篇名 is NAME (the first such row of\n"
+        "                        the pattern book), as picking it in the pattern\n"
+        "                        browser does. --tune auto finds the regulated form\n"
+        "                        (五绝, 七律, 排律 …) from a poem of 4, 8 or 10 and\n"
+        "                        more lines of five or seven characters; with --json\n"
+        "                        the result then carries \"tune\": the form found (\"\"\n"
+        "                        for none)\n"
+        "  --pattern-book TABLE  the pattern book --tune is taken from: 常用词谱,\n"
+        "                        白香词谱 or 钦定词谱 (default 常用词谱)\n"
         "  --title TEXT          the title (default: FILE's name without its suffix).\n"
         "                        Positions are judged against the pattern only when\n"
         "                        both a title and a tune are given; with a tune alone\n"
         "                        only the rhyme is judged\n"
+        "  --rules               add the verdict of the rules of regulated verse (对,\n"
+        "                        粘, 孤平, 三平尾, 拗救, 首句借邻韵 …) in the form the\n"
+        "                        tune names or, without a tune, the form found; for\n"
+        "                        a ci tune, of its pattern and the rhyme by 词林正韵 部;\n"
+        "                        with --json as \"rules\": {\"form\", \"book\", \"ok\",\n"
+        "                        \"faults\": [{\"line\", \"pos\", \"kind\", \"text\"}],\n"
+        "                        \"licensed\": [...]} (line and pos from 1, 0 for a\n"
+        "                        whole line or the whole poem)\n"
         "  --db FILE             the database (default: lyrkabm.dll beside this tool,\n"
         "                        else the writer's copy in ~/.local/share/quillora,\n"
         "                        else the installed one)\n"
@@ -287,8 +369,9 @@ QString helpText()
         "                        panel opens)\n"
         "  --batch               read one JSON object per line, each with \"poem\",\n"
         "                        \"book\", \"tune\", \"pattern_book\" and \"title\" (an\n"
-        "                        empty tune: no pattern; a missing key takes the\n"
-        "                        option's value), and\n"
+        "                        empty tune: no pattern; \"auto\": the form found; a\n"
+        "                        missing key takes the option's value) and \"rules\"\n"
+        "                        (true or false), and\n"
         "                        write one JSON result per line, in order; a line that\n"
         "                        cannot be judged gets {\"error\": ...} and the batch\n"
         "                        goes on\n"
@@ -304,7 +387,8 @@ QString helpText()
         "\n"
         "Examples:\n"
         "  quillora-check --book 平水韵 春晓.txt\n"
-        "  quillora-check --tune 浣溪沙 --title 春日 --json < draft.txt\n");
+        "  quillora-check --tune 浣溪沙 --title 春日 --json < draft.txt\n"
+        "  quillora-check --book 平水韵 --tune auto --rules 登乐游原.txt\n");
 }
 
 std::optional<PatternPick> findTune(store::CharacterStore& store, const QString& book, const QString& name,
@@ -343,7 +427,34 @@ ComposeBoxes composeBoxes(const QString& poem, const QString& book, const std::o
     return boxes;
 }
 
-QString jsonResult(const Judgement& judgement)
+QString jsonRules(const analysis::RulesVerdict& verdict)
+{
+    // Written piece by piece: a batch writes one of these per poem.
+    QString out;
+    out.reserve(96 + 64 * static_cast<qsizetype>(verdict.faults.size() + verdict.licensed.size()));
+    const auto notes = [&out](const std::vector<analysis::RuleNote>& list) {
+        out += u'[';
+        for (const analysis::RuleNote& n : list) {
+            if (out.back() != u'[')
+                out += u',';
+            out += QStringLiteral("{\"line\":") + QString::number(n.line) + QStringLiteral(",\"pos\":") +
+                   QString::number(n.pos) + QStringLiteral(",\"kind\":") + jsonString(n.kind) +
+                   QStringLiteral(",\"text\":") + jsonString(n.text) + u'}';
+        }
+        out += u']';
+    };
+    out += QStringLiteral("{\"form\":") + jsonString(verdict.form) + QStringLiteral(",\"book\":") +
+           jsonString(verdict.book) + QStringLiteral(",\"ok\":") +
+           (verdict.ok ? QStringLiteral("true") : QStringLiteral("false")) + QStringLiteral(",\"faults\":");
+    notes(verdict.faults);
+    out += QStringLiteral(",\"licensed\":");
+    notes(verdict.licensed);
+    out += u'}';
+    return out;
+}
+
+QString jsonResult(const Judgement& judgement, const std::optional<QString>& foundTune,
+                   const std::optional<analysis::RulesVerdict>& rules)
 {
     const ComposeBoxes& b = judgement.boxes;
     const std::pair<const char*, const QString*> boxes[] = {
@@ -351,9 +462,17 @@ QString jsonResult(const Judgement& judgement)
         {"Label2", &b.Label2}, {"Label3", &b.Label3}, {"Label4", &b.Label4},
     };
     QString out = QStringLiteral("{");
+    qsizetype size = 256;
+    for (const auto& box : boxes)
+        size += box.second->size() + box.second->size() / 4 + 16;
+    out.reserve(size);
     for (const auto& [key, value] : boxes)
         out += u'"' + QLatin1String(key) + QStringLiteral("\":") + jsonString(*value) + u',';
     out += QStringLiteral("\"Frame4\":") + (judgement.showFrame4 ? QStringLiteral("true") : QStringLiteral("false"));
+    if (foundTune)
+        out += QStringLiteral(",\"tune\":") + jsonString(*foundTune);
+    if (rules)
+        out += QStringLiteral(",\"rules\":") + jsonRules(*rules);
     out += QStringLiteral("}\n");
     return out;
 }
@@ -378,7 +497,8 @@ int displayWidth(const QString& text)
     return width;
 }
 
-QString report(const Judgement& judgement, const JudgementDetail& detail)
+QString report(const Judgement& judgement, const JudgementDetail& detail,
+               const std::optional<analysis::RulesVerdict>& rules)
 {
     const ComposeBoxes& b = judgement.boxes;
     QString out;
@@ -462,6 +582,11 @@ QString report(const Judgement& judgement, const JudgementDetail& detail)
             out += QStringLiteral("  · ") + message + u'\n';
         }
     }
+    if (rules) {
+        out += QStringLiteral("\n  格律规则：\n");
+        for (const QString& line : analysis::verdictLines(*rules))
+            out += QStringLiteral("  · ") + line + u'\n';
+    }
     return out;
 }
 
@@ -526,22 +651,17 @@ int run(const QStringList& arguments, QIODevice& in, QIODevice& out, QIODevice& 
         return kOk;
     }
 
-    std::optional<PatternPick> pick;
+    const QString title = options.title ? *options.title
+                                        : (fromFile ? QFileInfo(options.file).completeBaseName() : QString());
+    Checked checked;
     bool databaseFailed = false;
-    if (!tunes.pick(options.patternBook, options.tune.value_or(QString()), pick, &error, &databaseFailed)) {
+    if (!check(poemFromInput(input), options.book, options.patternBook, options.tune.value_or(QString()), title,
+               options.rules, judge, tunes, store, checked, &error, &databaseFailed)) {
         write(err, QStringLiteral("quillora-check: %1\n").arg(error));
         return databaseFailed ? kDatabaseFailed : kBadArgument;
     }
-    const QString title = options.title ? *options.title
-                                        : (fromFile ? QFileInfo(options.file).completeBaseName() : QString());
-    JudgementDetail detail;
-    const Judgement judgement = judge.run(composeBoxes(poemFromInput(input), options.book, pick, title), &detail);
-    if (!judgement.showFrame4) {
-        write(err, QStringLiteral("quillora-check: cannot read the rhyme book %1: %2\n")
-                       .arg(options.book, store.lastError()));
-        return kDatabaseFailed;
-    }
-    write(out, options.json ? jsonResult(judgement) : report(judgement, detail));
+    write(out, options.json ? jsonResult(checked.judgement, checked.foundTune, checked.rules)
+                            : report(checked.judgement, checked.detail, checked.rules));
     return kOk;
 }
 

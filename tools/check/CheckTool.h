@@ -2,6 +2,7 @@
 
 #include "analysis/Judgement.h"
 #include "analysis/PatternPick.h"
+#include "analysis/Rules.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,10 +25,11 @@ inline constexpr int kBadArgument = 2;
 struct Options {
     QString db;                    // empty: lyrkabm.dll beside the tool
     QString book = QStringLiteral("中华新韵");
-    std::optional<QString> tune;   // 篇名 in patternBook
+    std::optional<QString> tune;   // 篇名 in patternBook, or "auto": the regulated form found from the poem
     QString patternBook = analysis::kCommonPatternBook;
     std::optional<QString> title;  // default: the poem file's base name
     bool json = false;
+    bool rules = false;            // add the verdict of the rules
     bool batch = false;
     bool help = false;
     bool version = false;
@@ -54,13 +56,18 @@ analysis::ComposeBoxes composeBoxes(const QString& poem, const QString& book,
                                     const std::optional<analysis::PatternPick>& pick, const QString& title);
 
 // The result as one line of JSON: Text6, Text8, Text12, Text13, Label2,
-// Label3, Label4 and Frame4.
-QString jsonResult(const analysis::Judgement& judgement);
+// Label3, Label4 and Frame4; then "tune" when the form was found, and "rules"
+// when the verdict was asked for.
+QString jsonResult(const analysis::Judgement& judgement, const std::optional<QString>& foundTune = std::nullopt,
+                   const std::optional<analysis::RulesVerdict>& rules = std::nullopt);
+// The rules verdict as a JSON object.
+QString jsonRules(const analysis::RulesVerdict& verdict);
 QString jsonError(const QString& message);
 
 // The judgement laid out for a person: each poem line beside its tone marks,
 // pattern, pattern marks and rhyme foot, then the legend and the messages.
-QString report(const analysis::Judgement& judgement, const analysis::JudgementDetail& detail);
+QString report(const analysis::Judgement& judgement, const analysis::JudgementDetail& detail,
+               const std::optional<analysis::RulesVerdict>& rules = std::nullopt);
 
 // The number of terminal columns a text takes (East Asian wide characters two).
 int displayWidth(const QString& text);
