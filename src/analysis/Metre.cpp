@@ -185,6 +185,7 @@ bool isPunctuation(char32_t c)
     case QChar::Separator_Line:
     case QChar::Separator_Paragraph:
     case QChar::Other_Format:
+    case QChar::Other_Control:
         return true;
     default:
         return false;

@@ -32,7 +32,7 @@ QString withCrLf(const QString& s);
 // A lost character of the poem: kept as a character of unknown tone.
 inline constexpr char32_t kLostCharacter = U'□';
 
-// Punctuation, spaces and format marks (Unicode P*, Z*, Cf, the byte-order mark
+// Punctuation, spaces, format and control marks (Unicode P*, Z*, Cf, Cc; the byte-order mark
 // among them) are never characters of a poem.
 bool isPunctuation(char32_t c);
 // The characters of a text: annotations in brackets (() （） [] 【】, brackets

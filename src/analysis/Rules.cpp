@@ -88,12 +88,6 @@ bool pingshuiNeighbours(int a, int b)
                        [&](const std::vector<int>& f) { return contains(f, a) && contains(f, b); });
 }
 
-QString groupName(RhymeBook book, int group)
-{
-    const QStringList& names = RhymeGroupNames(book);
-    return group >= 1 && group <= names.size() ? names[group - 1] : QString::number(group);
-}
-
 QString chr(char32_t c)
 {
     return toQString(TextView(&c, 1));
@@ -370,27 +364,6 @@ std::vector<LineMark> attemptLine(const RegulatedForm& form, int i, bool second,
 }
 
 }  // namespace
-
-bool isPunctuation(char32_t c)
-{
-    switch (QChar::category(c)) {
-    case QChar::Punctuation_Connector:
-    case QChar::Punctuation_Dash:
-    case QChar::Punctuation_Open:
-    case QChar::Punctuation_Close:
-    case QChar::Punctuation_InitialQuote:
-    case QChar::Punctuation_FinalQuote:
-    case QChar::Punctuation_Other:
-    case QChar::Separator_Space:
-    case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
-    case QChar::Other_Format:
-    case QChar::Other_Control:
-        return true;
-    default:
-        return false;
-    }
-}
 
 std::vector<VersePlace> versePlaces(TextView poem, bool cutAtStops)
 {

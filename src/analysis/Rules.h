@@ -35,7 +35,6 @@ struct RulesVerdict {
 // brackets dropped and punctuation (Unicode P*, Z*, Cf) never a character. □
 // stays: a lost character of unknown tone.
 std::vector<Text> verseLines(TextView poem, bool cutAtStops);
-bool isPunctuation(char32_t c);
 // Where each character of the poem text stands among the verse lines: line
 // and position from 1, or 0 and 0 for punctuation, breaks and annotations.
 struct VersePlace {
