@@ -369,7 +369,7 @@ void Form1::Image10_Click() { navigator_.openBeside(shell::WindowId::Form3); }
 
 void Form1::Image11_Click()
 {
-    const RulesJudgement ruled = judgeWithRules(*judge_, store_, boxes(), autoTune_, marksByRules_);
+    const RulesJudgement ruled = judgeWithRules(*judge_, store_, boxes(), autoTune_, marksByRules_, tuneForms_, patternBook_);
     // With no tune picked the form found is filled in as a pick would fill it.
     if (ruled.found) {
         autoTune_ = ruled.found->Label1_1;

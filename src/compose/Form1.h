@@ -2,6 +2,7 @@
 
 #include "analysis/Judgement.h"
 #include "analysis/PatternPick.h"
+#include "analysis/TuneVerdict.h"
 #include "shell/Navigator.h"
 #include "shell/WindowShell.h"
 
@@ -94,6 +95,7 @@ private:
     bool marksByRules_ = false;  // Text8 shows the rules' marks (kept in the settings)
     PrinterSource printerSource_;
     QString patternBook_ = analysis::kCommonPatternBook;
+    analysis::TuneFormCache tuneForms_;  // every form of every tune, for the verdict on a ci
     QSettings* settings_;
 
     QPlainTextEdit *Text2_, *Text3_, *Text5_, *Text6_, *Text8_, *Text12_;

@@ -65,7 +65,8 @@ QString rulesMarks(const QString& poem, const analysis::RulesVerdict& verdict)
 }
 
 RulesJudgement judgeWithRules(analysis::Judge& judge, store::CharacterStore& store,
-                              const analysis::ComposeBoxes& before, const QString& autoTune, bool marksByRules)
+                              const analysis::ComposeBoxes& before, const QString& autoTune, bool marksByRules,
+                              analysis::TuneFormCache& forms, const QString& patternBook)
 {
     RulesJudgement result;
     analysis::ComposeBoxes b = before;
@@ -95,7 +96,10 @@ RulesJudgement judgeWithRules(analysis::Judge& judge, store::CharacterStore& sto
         return result;
     const bool regulated = analysis::RegulatedForm::fromName(b.Label1_1).has_value();
     const analysis::RulesBooks books{table, regulated ? nullptr : judge.table(analysis::RhymeBook::Cilin)};
-    result.verdict = analysis::judgeByRules(analysis::toText(b.Text2), b.Label1_1, analysis::toText(b.Text5), books);
+    result.verdict = regulated ? analysis::judgeByRules(analysis::toText(b.Text2), b.Label1_1,
+                                                        analysis::toText(b.Text5), books)
+                               : analysis::judgeByBestForm(analysis::toText(b.Text2), b.Label1_1, patternBook,
+                                                           analysis::toText(b.Text5), forms.forms(store), books);
 
     analysis::ComposeBoxes& after = result.judgement.boxes;
     after.Label4 = summaryWithVerdict(after.Label4, result.verdict);

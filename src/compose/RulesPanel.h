@@ -3,6 +3,7 @@
 #include "analysis/Judgement.h"
 #include "analysis/PatternPick.h"
 #include "analysis/Rules.h"
+#include "analysis/TuneVerdict.h"
 
 #include <QString>
 
@@ -49,7 +50,11 @@ struct RulesJudgement {
 // 判断 with the rules. With no tune picked (none, or only the form the last
 // 判断 found, autoTune) a poem of regulated shape has its form found afresh
 // and filled in as a pick would; marksByRules puts the rules' marks in Text8.
+// A ci is judged against the form of its tune that fits it best (forms, read
+// through the cache, from every pattern book); patternBook is the book of the
+// pattern the writer picked.
 RulesJudgement judgeWithRules(analysis::Judge& judge, store::CharacterStore& store,
-                              const analysis::ComposeBoxes& before, const QString& autoTune, bool marksByRules);
+                              const analysis::ComposeBoxes& before, const QString& autoTune, bool marksByRules,
+                              analysis::TuneFormCache& forms, const QString& patternBook);
 
 }  // namespace quillora::compose

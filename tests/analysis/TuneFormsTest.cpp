@@ -1,6 +1,8 @@
 #include "Fixture.h"
 
+#include "analysis/ToneTable.h"
 #include "analysis/TuneForms.h"
+#include "analysis/TuneVerdict.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +144,44 @@ TEST(TuneForms, TheFormWhoseLinesAreThePoemsComesFirst)
     }
     EXPECT_EQ(rankForms(forms, QStringLiteral("春\n风\n吹"))[0].lineGap, 0);
     EXPECT_FALSE(chooseForm({}, QStringLiteral("春风")));
+}
+
+// The verdict on a ci takes the form of its tune that fits the poem, and of
+// forms of one shape the one with the fewest faults, whatever book holds it.
+TEST(TuneForms, TheVerdictNamesTheFormThatFitsBest)
+{
+    // 平 东 风 花 天; 仄 雨 月 夜 草 (平水韵 groups: 东 1, the rest beside it).
+    const testing::Rows rows = {{"东", "1", "0"}, {"风", "1", "0"}, {"花", "23", "0"}, {"天", "17", "0"},
+                                {"雨", "38", "1"}, {"月", "97", "1"}, {"夜", "83", "1"}, {"草", "50", "1"},
+                                {"中", "1", "0"}, {"空", "1", "0"}};
+    const ToneTable table(RhymeBook::Pingshuiyun, rows);
+    const RulesBooks books{&table, nullptr};
+    const QVector<TuneForm> forms = {
+        tuneForm(QStringLiteral("常用词谱"), QStringLiteral("调"), QStringLiteral("●●○-○○●●△-"), {}),  // 3 5
+        tuneForm(QStringLiteral("白香词谱"), QStringLiteral("调"), QStringLiteral("○○●●△-○○●●△-"), {}),  // 5 5
+        tuneForm(QStringLiteral("钦定词谱"), QStringLiteral("调·格二"), QStringLiteral("●●○○△-●●○○△-"), {}),  // 5 5
+        tuneForm(QStringLiteral("钦定词谱"), QStringLiteral("别调"), QStringLiteral("●●○○△-●●○○△-"), {}),
+    };
+    // 雨月花天东 / 夜草天风中 is 仄仄平平平 twice: 格二's tones, 白香词谱's shape.
+    const RulesVerdict v = judgeByBestForm(toText(QStringLiteral("雨月花天东\n夜草天风中")), QStringLiteral("调"),
+                                           QStringLiteral("常用词谱"), toText(QStringLiteral("●●○\r\n○○●●△\r\n")),
+                                           forms, books);
+    EXPECT_EQ(v.form, QStringLiteral("调·格二"));
+    EXPECT_EQ(v.book, QStringLiteral("钦定词谱"));
+    EXPECT_TRUE(v.ok);
+
+    // Flipped tones in every form of that shape: the first in book order, with its faults.
+    const RulesVerdict w = judgeByBestForm(toText(QStringLiteral("花天雨月夜\n东风草雨月")), QStringLiteral("调"),
+                                           QStringLiteral("常用词谱"), {}, forms, books);
+    EXPECT_EQ(w.book, QStringLiteral("白香词谱"));
+    EXPECT_FALSE(w.ok);
+
+    // A tune no book holds is judged by the pattern given, in its book.
+    const RulesVerdict u = judgeByBestForm(toText(QStringLiteral("雨月花\n东风雨月天")), QStringLiteral("自度曲"),
+                                           QStringLiteral("白香词谱"), toText(QStringLiteral("●●○\r\n○○●●△\r\n")),
+                                           forms, books);
+    EXPECT_EQ(u.form, QStringLiteral("自度曲"));
+    EXPECT_EQ(u.book, QStringLiteral("白香词谱"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "CheckTool.h"
 
+#include "analysis/TuneVerdict.h"
+
 #include "QuilloraVersion.h"
 
 #include "analysis/Metre.h"
@@ -125,9 +127,13 @@ public:
         return true;
     }
 
+    // Every form of every tune, for the verdict on a ci.
+    const QVector<analysis::TuneForm>& forms() { return forms_.forms(store_); }
+
 private:
     store::CharacterStore& store_;
     QHash<QString, std::optional<PatternPick>> picks_;
+    analysis::TuneFormCache forms_;
 };
 
 // One poem judged as asked: the tune looked up or found, the judgement, and
@@ -190,9 +196,13 @@ bool check(const QString& poem, const QString& bookName, const QString& patternB
         const analysis::RulesBooks books{table, regulated ? nullptr : judge.table(analysis::RhymeBook::Cilin)};
         if (form)
             out.rules = analysis::judgeRegulated(lines, *form, *table);
-        else
+        else if (regulated)
             out.rules = analysis::judgeByRules(analysis::toText(poem), tuneName,
                                                pick ? analysis::toText(pick->Text5) : analysis::Text(), books);
+        else
+            out.rules = analysis::judgeByBestForm(analysis::toText(poem), tuneName, patternBook,
+                                                  pick ? analysis::toText(pick->Text5) : analysis::Text(),
+                                                  tunes.forms(), books);
     }
     return true;
 }
