@@ -4,6 +4,7 @@
 #include <sqlcipher/sqlite3.h>
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -311,6 +312,7 @@ void CharacterStore::Close()
     columns_.clear();
     pending_.clear();
     dirty_.clear();
+    original_.clear();
     table_.clear();
     current_ = 0;
 }
@@ -332,9 +334,15 @@ int CharacterStore::columnIndex(const QString& column) const
 
 const QVariant* CharacterStore::cell(const QString& column) const
 {
-    const int c = columnIndex(column);
-    if (!open_ || c < 0)
+    if (!open_)
         return nullptr;
+    const int c = columnIndex(column);
+    if (c < 0) {
+        // A misspelt column must not read as an empty field: say so where it shows.
+        lastError_ = QStringLiteral("no such column: ") + column;
+        qCritical().noquote() << "CharacterStore:" << lastError_ << "in" << columns_.join(',');
+        return nullptr;
+    }
     if (adding_)
         return &pending_[c];
     if (current_ >= rows_.size() || deleted_[current_])
@@ -366,11 +374,22 @@ qint64 CharacterStore::id() const
     return field(QStringLiteral("id")).toLongLong();
 }
 
+void CharacterStore::dropEdits()
+{
+    // Fields written but not updated go with the row they were written to.
+    if (!adding_ && !original_.isEmpty() && current_ < rows_.size())
+        rows_[current_] = original_;
+    original_.clear();
+    adding_ = false;
+    pending_.clear();
+    dirty_.fill(false);
+}
+
 void CharacterStore::movenext()
 {
     if (!open_)
         return;
-    adding_ = false;
+    dropEdits();
     if (current_ < rows_.size())
         ++current_;
 }
@@ -379,9 +398,9 @@ void CharacterStore::AddNew()
 {
     if (!open_ || mode_ != Access::Write)
         return;
+    dropEdits();
     adding_ = true;
     pending_ = QVector<QVariant>(columns_.size());
-    dirty_.fill(false);
 }
 
 bool CharacterStore::setField(const QString& column, const QVariant& value)
@@ -398,6 +417,8 @@ bool CharacterStore::setField(const QString& column, const QVariant& value)
     } else {
         if (current_ >= rows_.size() || deleted_[current_])
             return fail(QStringLiteral("no current row"));
+        if (original_.isEmpty())
+            original_ = rows_[current_];
         rows_[current_][c] = value;
     }
     dirty_[c] = true;
@@ -408,6 +429,8 @@ bool CharacterStore::Update()
 {
     if (!open_ || mode_ != Access::Write)
         return fail(QStringLiteral("the cursor is not open for writing"));
+    if (!adding_ && (current_ >= rows_.size() || deleted_[current_]))
+        return fail(QStringLiteral("no current row"));
     QStringList names;
     QVariantList values;
     for (int c = 0; c < columns_.size(); ++c) {
@@ -441,8 +464,6 @@ bool CharacterStore::Update()
         adding_ = false;
         pending_.clear();
     } else {
-        if (current_ >= rows_.size() || deleted_[current_])
-            return fail(QStringLiteral("no current row"));
         if (!names.isEmpty()) {
             QStringList sets;
             for (const auto& n : names)
@@ -451,6 +472,7 @@ bool CharacterStore::Update()
             if (!exec(QStringLiteral("UPDATE %1 SET %2 WHERE id=?").arg(quoted(table_), sets.join(',')), values))
                 return false;
         }
+        original_.clear();
     }
     dirty_.fill(false);
     return true;
@@ -461,14 +483,15 @@ bool CharacterStore::Delete()
     if (!open_ || mode_ != Access::Write)
         return fail(QStringLiteral("the cursor is not open for writing"));
     if (adding_) {
-        adding_ = false;
-        pending_.clear();
+        dropEdits();
         return true;
     }
     if (current_ >= rows_.size() || deleted_[current_])
         return fail(QStringLiteral("no current row"));
     if (!exec(QStringLiteral("DELETE FROM %1 WHERE id=?").arg(quoted(table_)), {id()}))
         return false;
+    original_.clear();
+    dirty_.fill(false);
     deleted_[current_] = true;
     return true;
 }

@@ -52,17 +52,20 @@ public:
     QStringList columns() const { return columns_; }
 
     // Field read: the value of a column of the current row; an invalid QVariant
-    // for an unknown column, a deleted row or a row past the end.
+    // for a deleted row or a row past the end. A column the statement does not
+    // return is refused loudly: logged as critical and kept in lastError().
     QVariant field(const QString& column) const;
-    // The value as text; NULL, unknown columns and rows past the end read as "".
+    // The value as text; NULL, refused columns and rows past the end read as "".
     QString text(const QString& column) const;
     bool isNull(const QString& column) const;
     qint64 id() const;
 
+    // Moving on (or starting a new row) drops fields written and not updated.
     void movenext();
     void AddNew();
     // Field write on the current (or new) row; reaches the file with Update.
     bool setField(const QString& column, const QVariant& value);
+    // False, touching nothing, when there is no current row to write.
     bool Update();
     bool Delete();
     // Closing a closed cursor does nothing.
@@ -108,12 +111,13 @@ private:
     bool openConnection(bool mayCreate);
     bool fail(const QString& message);
     int columnIndex(const QString& column) const;
+    void dropEdits();
     const QVariant* cell(const QString& column) const;
 
     QString file_;
     QString password_;
     std::unique_ptr<Connection> connection_;
-    QString lastError_;
+    mutable QString lastError_;  // reads record a refused column too
     quint64 generation_ = 0;
 
     // Cursor state.
@@ -127,6 +131,7 @@ private:
     bool adding_ = false;
     QVector<QVariant> pending_;   // the new row while AddNew is in progress
     QVector<bool> dirty_;         // columns written since the last Update
+    QVector<QVariant> original_;  // the current row as read, while it has edits
 };
 
 // The table names of the two rhyme books, the pattern books and the rest.

@@ -93,6 +93,61 @@ TEST_F(StoreTest, RowsAreFixedWhenTheStatementOpensAndWritesGoByIdAtOnce)
     EXPECT_EQ(other.text(QStringLiteral("正文")), QStringLiteral("改|"));
 }
 
+TEST_F(StoreTest, MovingOnDropsFieldsWrittenAndNotUpdated)
+{
+    addWork(QStringLiteral("甲"));
+    addWork(QStringLiteral("乙"));
+    ASSERT_TRUE(store->Open(QStringLiteral("select *from 作品"), Access::Write));
+    ASSERT_TRUE(store->setField(QStringLiteral("篇名"), QStringLiteral("改")));
+    store->movenext();
+    // Row 1 has no edits of its own: nothing is written, and row 0's edit is gone.
+    EXPECT_TRUE(store->Update());
+    store->Close();
+    EXPECT_EQ(count(QStringLiteral("select *from 作品 where 篇名 = ?"), QStringLiteral("改")), 0);
+    EXPECT_EQ(count(QStringLiteral("select *from 作品 where 篇名 = ?"), QStringLiteral("乙")), 1);
+
+    // The edit is gone from the rows held in memory as well.
+    ASSERT_TRUE(store->Open(QStringLiteral("select *from 作品"), Access::Write));
+    store->setField(QStringLiteral("篇名"), QStringLiteral("改"));
+    store->movenext();
+    store->setField(QStringLiteral("篇名"), QStringLiteral("丙"));
+    ASSERT_TRUE(store->Update());
+    store->Close();
+    EXPECT_EQ(count(QStringLiteral("select *from 作品 where 篇名 = ?"), QStringLiteral("甲")), 1);
+    EXPECT_EQ(count(QStringLiteral("select *from 作品 where 篇名 = ?"), QStringLiteral("丙")), 1);
+}
+
+TEST_F(StoreTest, UpdatePastTheLastRowFailsWithoutTouchingTheFile)
+{
+    addWork(QStringLiteral("甲"));
+    ASSERT_TRUE(store->Open(QStringLiteral("select *from 作品"), Access::Write));
+    ASSERT_TRUE(store->setField(QStringLiteral("篇名"), QStringLiteral("改")));
+    store->movenext();
+    ASSERT_TRUE(store->eof());
+    EXPECT_FALSE(store->Update());
+    EXPECT_EQ(store->lastError(), QStringLiteral("no current row"));
+    // A deleted row is no current row either.
+    store->Close();
+    ASSERT_TRUE(store->Open(QStringLiteral("select *from 作品"), Access::Write));
+    ASSERT_TRUE(store->Delete());
+    EXPECT_FALSE(store->Update());
+    store->Close();
+    EXPECT_EQ(count(QStringLiteral("select *from 作品")), 0);
+}
+
+TEST_F(StoreTest, AColumnTheStatementDoesNotReturnIsRefusedLoudly)
+{
+    addWork(QStringLiteral("甲"));
+    ASSERT_TRUE(store->Open(QStringLiteral("select 篇名 from 作品")));
+    EXPECT_EQ(store->text(QStringLiteral("篇名")), QStringLiteral("甲"));
+    EXPECT_TRUE(store->lastError().isEmpty());
+    for (const char* misspelt : {"篇明", "正文", ""}) {
+        EXPECT_EQ(store->text(QString::fromUtf8(misspelt)), QString());
+        EXPECT_EQ(store->lastError(), QStringLiteral("no such column: ") + QString::fromUtf8(misspelt));
+    }
+    store->Close();
+}
+
 TEST_F(StoreTest, PurgeDeletesOneUntitledRowPerCall)
 {
     addWork(QVariant());
