@@ -9,16 +9,19 @@
 #include "shell/Navigator.h"
 #include "store/CharacterStore.h"
 #include "works/Form3.h"
+#include "works/WorksTransfer.h"
 
 namespace quillora::app {
 
 void registerWindows(shell::Navigator& navigator, store::CharacterStore& store,
-                     shell::LibrarySearchModes& searchModes)
+                     shell::LibrarySearchModes& searchModes, works::CollectionFolders& folders)
 {
     using shell::Navigator;
     using shell::WindowId;
     navigator.setFactory(WindowId::Form2, [&store](Navigator& nav) { return new patterns::Form2(store, nav); });
-    navigator.setFactory(WindowId::Form3, [&store](Navigator& nav) { return new works::Form3(store, &nav); });
+    navigator.setFactory(WindowId::Form3, [&store, &folders](Navigator& nav) {
+        return new works::Form3(store, folders, &nav);
+    });
     navigator.setFactory(WindowId::Form4, [&store](Navigator& nav) { return new knowledge::Form4(store, &nav); });
     navigator.setFactory(WindowId::Form5, [&store, &searchModes](Navigator& nav) {
         return new library::Form5(store, searchModes, &nav);

@@ -7,12 +7,15 @@ namespace quillora::shell {
 class Navigator;
 struct LibrarySearchModes;
 }  // namespace quillora::shell
+namespace quillora::works {
+class CollectionFolders;
+}
 
 namespace quillora::app {
 
 // Tells the navigator how to make each window the composing window reaches.
-// The store and the search modes must outlive the navigator's windows.
+// The store, the search modes and the folders must outlive the navigator's windows.
 void registerWindows(shell::Navigator& navigator, store::CharacterStore& store,
-                     shell::LibrarySearchModes& searchModes);
+                     shell::LibrarySearchModes& searchModes, works::CollectionFolders& folders);
 
 }  // namespace quillora::app

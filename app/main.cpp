@@ -105,8 +105,10 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(quillora::shell::applicationIcon());
     // AuthorSearchMode and WorkSearchMode: the library's, switched off by either letter keyboard.
     quillora::shell::LibrarySearchModes searchModes;
+    // Where the works window's file dialogs start: the folder last chosen in this run.
+    quillora::works::CollectionFolders folders;
     quillora::shell::Navigator navigator;
-    quillora::app::registerWindows(navigator, store, searchModes);
+    quillora::app::registerWindows(navigator, store, searchModes, folders);
 
     // The writer's choices kept between runs (the active rhyme book).
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quillora"), QStringLiteral("Quillora"));

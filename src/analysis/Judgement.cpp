@@ -3,6 +3,7 @@
 #include "Metre.h"
 #include "ToneTable.h"
 #include "store/CharacterStore.h"
+#include "text/PlainText.h"
 
 namespace quillora::analysis {
 
@@ -26,9 +27,9 @@ Judgement judge(const ComposeBoxes& before, const ToneSource& source, JudgementD
     Judgement result;
     result.boxes = before;
     ComposeBoxes& b = result.boxes;
-    b.Text2 = withCrLf(b.Text2);
-    b.Text5 = withCrLf(b.Text5);
-    b.Text6 = withCrLf(b.Text6);
+    b.Text2 = text::toCrLf(b.Text2);
+    b.Text5 = text::toCrLf(b.Text5);
+    b.Text6 = text::toCrLf(b.Text6);
     JudgementDetail scratch;
     JudgementDetail& d = detail ? *detail : scratch;
     d = JudgementDetail{};
@@ -42,8 +43,8 @@ Judgement judge(const ComposeBoxes& before, const ToneSource& source, JudgementD
     // A box naming no book skips the columns: what follows then works on the
     // tone column as it stood.
     if (d.book) {
-        b.Text2 = trimSpaces(b.Text2);
-        b.Text5 = trimSpaces(b.Text5);
+        b.Text2 = text::trimBlanks(b.Text2);
+        b.Text5 = text::trimBlanks(b.Text5);
         const ToneLookup* table = source(*d.book);
         if (!table)
             return result;

@@ -144,31 +144,6 @@ Text trimSpaces(TextView s)
     return Text(s.substr(first, last - first + 1));
 }
 
-QString trimSpaces(const QString& s)
-{
-    qsizetype first = 0;
-    qsizetype end = s.size();
-    while (first < end && s[first] == u' ')
-        ++first;
-    while (end > first && s[end - 1] == u' ')
-        --end;
-    return s.mid(first, end - first);
-}
-
-QString withCrLf(const QString& s)
-{
-    if (!s.contains(u'\n'))
-        return s;
-    QString out;
-    out.reserve(s.size() + s.size() / 8);
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        if (s[i] == u'\n' && (i == 0 || s[i - 1] != u'\r'))
-            out.append(u'\r');
-        out.append(s[i]);
-    }
-    return out;
-}
-
 bool isPunctuation(char32_t c)
 {
     if (c >= 0x4E00 && c <= 0x9FFF)

@@ -23,11 +23,8 @@ QString toQString(TextView s);
 
 inline constexpr TextView kCrLf = U"\r\n";
 
-// Trimming removes leading and trailing U+0020 only.
+// Trimming removes leading and trailing U+0020 only, as text::trimBlanks does.
 Text trimSpaces(TextView s);
-QString trimSpaces(const QString& s);
-// Every LF not preceded by CR becomes CR LF; everything else is kept.
-QString withCrLf(const QString& s);
 
 // A lost character of the poem: kept as a character of unknown tone.
 inline constexpr char32_t kLostCharacter = U'□';

@@ -1,6 +1,7 @@
 #include "PatternPick.h"
 
 #include "Metre.h"
+#include "text/PlainText.h"
 
 namespace quillora::analysis {
 
@@ -16,7 +17,7 @@ QString patternLines(const QString& pattern)
             return out;
         }
         out += rest.left(dash + 1).remove(u'-') + QStringLiteral("\r\n");
-        rest = trimSpaces(rest.mid(dash + 1));
+        rest = text::trimBlanks(rest.mid(dash + 1));
     }
 }
 
@@ -26,7 +27,7 @@ QString exampleLines(const QString& example)
     QString rest = example;
     for (qsizetype dash = rest.indexOf(u'-'); dash >= 0; dash = rest.indexOf(u'-')) {
         out += rest.left(dash).remove(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
-        rest = trimSpaces(rest.mid(dash + 1));
+        rest = text::trimBlanks(rest.mid(dash + 1));
     }
     return out;
 }

@@ -27,6 +27,23 @@ QString selectAll(RhymeBook book)
     return QStringLiteral("select *from ") + rhymeBookName(book);
 }
 
+// The one walk over a book's table, in load order: reserve(n) once the count
+// is known, then take(汉字, 韵调, 平仄) for every row. False when the store fails.
+template <typename Reserve, typename Take>
+bool walkToneRows(store::CharacterStore& store, RhymeBook book, Reserve reserve, Take take)
+{
+    if (!store.Open(selectAll(book)))
+        return false;
+    const int n = store.RecordCount();
+    reserve(n);
+    for (int i = 0; i < n; ++i) {
+        take(store.text(QStringLiteral("汉字")), store.text(QStringLiteral("韵调")), store.text(QStringLiteral("平仄")));
+        store.movenext();
+    }
+    store.Close();
+    return true;
+}
+
 Tone toneOfMark(char32_t mark)
 {
     return mark == U'○' ? Tone::Level : mark == U'●' ? Tone::Oblique : Tone::Both;
@@ -53,17 +70,11 @@ char32_t toneMarkForCode(QStringView code)
 bool readToneRows(store::CharacterStore& store, RhymeBook book, std::vector<ToneRow>& rows)
 {
     rows.clear();
-    if (!store.Open(selectAll(book)))
-        return false;
-    const int n = store.RecordCount();
-    rows.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        rows.push_back({store.text(QStringLiteral("汉字")), store.text(QStringLiteral("韵调")),
-                        store.text(QStringLiteral("平仄"))});
-        store.movenext();
-    }
-    store.Close();
-    return true;
+    return walkToneRows(
+        store, book, [&](int n) { rows.reserve(n); },
+        [&](QString character, QString group, QString tone) {
+            rows.push_back({std::move(character), std::move(group), std::move(tone)});
+        });
 }
 
 ToneTable::ToneTable(RhymeBook book, const std::vector<ToneRow>& rows) : book_(book)
@@ -79,17 +90,13 @@ bool ToneTable::LoadToneTable(store::CharacterStore& store, RhymeBook book)
     book_ = book;
     index_.clear();
     count_ = 0;
-    if (!store.Open(selectAll(book)))
-        return false;
-    const int n = store.RecordCount();
-    index_.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        add(store.text(QStringLiteral("汉字")), store.text(QStringLiteral("韵调")), store.text(QStringLiteral("平仄")));
-        store.movenext();
-    }
-    count_ = n;
-    store.Close();
-    return true;
+    return walkToneRows(
+        store, book,
+        [&](int n) {
+            index_.reserve(n);
+            count_ = n;
+        },
+        [&](const QString& character, const QString& group, const QString& tone) { add(character, group, tone); });
 }
 
 void ToneTable::add(const QString& character, QStringView group, QStringView tone)

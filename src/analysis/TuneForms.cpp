@@ -1,6 +1,7 @@
 #include "analysis/TuneForms.h"
 
 #include "store/CharacterStore.h"
+#include "text/PlainText.h"
 
 #include <QRegularExpression>
 
@@ -131,8 +132,7 @@ QVector<TuneForm> formsOfTune(const QString& name, const QVector<TuneForm>& all)
 
 QVector<int> poemLineLengths(const QString& poem)
 {
-    QString text = poem;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    QString text = quillora::text::toLf(poem);
     QVector<int> lengths;
     bool joinNext = false;
     for (const QString& raw : text.split(u'\n')) {

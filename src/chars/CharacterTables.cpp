@@ -2,11 +2,13 @@
 
 #include "analysis/Metre.h"
 #include "store/CharacterStore.h"
+#include "text/PlainText.h"
 
 namespace quillora::chars {
 
 using analysis::RhymeBook;
 using store::Access;
+using text::trimBlanks;
 
 namespace {
 
@@ -71,10 +73,12 @@ void CharacterTables::loadList(const QString& statement, const QVariant& value)
     store_.Close();
 }
 
-void CharacterTables::open()
+bool CharacterTables::open()
 {
     book_ = RhymeBook::ZhonghuaXinyun;
+    error_.clear();
     loadList(statement(kBrowseBook));
+    return error_.isEmpty();
 }
 
 void CharacterTables::switchBook(RhymeBook to)
@@ -91,7 +95,7 @@ void CharacterTables::selectGroup(const QString& name)
 
 void CharacterTables::searchCharacter(const QString& text)
 {
-    loadList(statement(kCharacterLike), store::likeContains(analysis::trimSpaces(text)));
+    loadList(statement(kCharacterLike), store::likeContains(trimBlanks(text)));
 }
 
 void CharacterTables::searchPinyin(const QString& text)
@@ -124,7 +128,7 @@ qint64 CharacterTables::firstDictionaryIdContaining(const QString& text)
 
 std::optional<DictionaryEntry> CharacterTables::dictionaryEntryContaining(const QString& text)
 {
-    const qint64 id = firstDictionaryIdContaining(analysis::trimSpaces(text));
+    const qint64 id = firstDictionaryIdContaining(trimBlanks(text));
     if (id == 0)
         return std::nullopt;
     std::optional<DictionaryEntry> entry;
@@ -155,11 +159,10 @@ std::optional<QString> CharacterTables::dictionaryContentOf(const QString& box)
 
 bool CharacterTables::writeFields(const RecordFields& fields)
 {
-    using analysis::trimSpaces;
-    return store_.setField(QStringLiteral("汉字"), trimSpaces(fields.character)) &&
-           store_.setField(QStringLiteral("平仄"), trimSpaces(fields.tone)) &&
-           store_.setField(QStringLiteral("拼音"), trimSpaces(fields.pinyin)) &&
-           store_.setField(QStringLiteral("韵调"), trimSpaces(fields.group));
+    return store_.setField(QStringLiteral("汉字"), trimBlanks(fields.character)) &&
+           store_.setField(QStringLiteral("平仄"), trimBlanks(fields.tone)) &&
+           store_.setField(QStringLiteral("拼音"), trimBlanks(fields.pinyin)) &&
+           store_.setField(QStringLiteral("韵调"), trimBlanks(fields.group));
 }
 
 EditOutcome CharacterTables::failed()

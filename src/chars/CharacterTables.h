@@ -49,7 +49,7 @@ public:
     const QString& error() const { return error_; }
 
     // The whole 中华新韵, as the window opens.
-    void open();
+    bool open();
     // Makes this book active and lists all of it.
     void switchBook(analysis::RhymeBook to);
     // The group of the active book with this name; a name the book does not

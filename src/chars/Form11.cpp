@@ -180,8 +180,8 @@ Form11::Form11(store::CharacterStore& store, shell::Navigator* navigator, shell:
 
 void Form11::Form_Load()
 {
-    store_.connect();
-    tables_.open();
+    if (!tables_.open())
+        Dialogs::refused(this, shell::kLoadRefused, tables_.error());
     Command2->setText(tables_.bookName());
     fillGroupList();
     showPage();
@@ -225,7 +225,7 @@ RecordFields Form11::recordFields() const
 
 void Form11::reportFailure(const QString& what)
 {
-    Dialogs::tell(this, what + QLatin1Char('\n') + tables_.error());
+    Dialogs::refused(this, what, tables_.error());
 }
 
 void Form11::switchBook(RhymeBook to)

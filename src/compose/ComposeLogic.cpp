@@ -9,17 +9,6 @@ namespace quillora::compose {
 
 using store::Access;
 
-QString trimBlanks(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == u' ')
-        ++begin;
-    while (end > begin && text.at(end - 1) == u' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 QString encodeLines(const QString& text, const QString& mark)
 {
     QString s = text;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "text/PlainText.h"
+
 #include <QString>
 #include <QVector>
 
@@ -18,8 +20,7 @@ inline const QString kPingshuiRhymeBook = QStringLiteral("平水韵");
 inline const QString kInitialTitle = QStringLiteral("在此处写作品标题");
 inline const QString kInitialBody = QStringLiteral("在此处撰写诗词\r\n");
 
-// Removes leading and trailing blanks (U+0020) only.
-QString trimBlanks(const QString& text);
+using text::trimBlanks;
 
 // The stored form of a box: every CR LF replaced by mark ("|" for a body,
 // "-" for a pattern), then trimmed.

@@ -7,6 +7,7 @@
 #include "shell/Dialogs.h"
 #include "shell/Twips.h"
 #include "store/CharacterStore.h"
+#include "text/PlainText.h"
 
 #include <QDate>
 #include <QFontMetrics>
@@ -33,30 +34,14 @@ namespace {
 
 // The boxes keep CR LF line breaks for everything that reads them; the
 // editor itself works with LF.
-QString crlf(const QString& text)
-{
-    QString s = text;
-    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    s.replace(u'\r', u'\n');
-    s.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    return s;
-}
-
-QString lf(const QString& text)
-{
-    QString s = text;
-    s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    s.replace(u'\r', u'\n');
-    return s;
-}
-
-QString boxText(const QPlainTextEdit* box) { return crlf(box->toPlainText()); }
+using text::toLf;
+QString boxText(const QPlainTextEdit* box) { return text::toCrLf(toLf(box->toPlainText())); }
 
 // Writes a box only when its text changes, so the writer's undo history of an
 // untouched box survives a judgement.
 void setBoxText(QPlainTextEdit* box, const QString& text)
 {
-    const QString wanted = lf(text);
+    const QString wanted = toLf(text);
     if (box->toPlainText() != wanted)
         box->setPlainText(wanted);
 }
@@ -156,7 +141,7 @@ void Form1::buildControls()
     Text6_ = column(QStringLiteral("Text6"), 8240, 2535, true);
     Text8_ = column(QStringLiteral("Text8"), 10720, 2415, true);
     Text12_ = column(QStringLiteral("Text12"), 13100, 1560, false);
-    Text2_->setPlainText(lf(kInitialBody));
+    Text2_->setPlainText(toLf(kInitialBody));
     new MarkHighlighter(Text6_->document());
     new MarkHighlighter(Text8_->document());
 
@@ -351,15 +336,15 @@ void Form1::showPick(const analysis::PatternPick& pick)
     clearColumns();
     Label1_1_->setText(pick.Label1_1);
     Label11_->setText(pick.Label1_1);
-    Text5_->setPlainText(lf(pick.Text5));
-    Text3_->setPlainText(lf(pick.Text3));
+    Text5_->setPlainText(toLf(pick.Text5));
+    Text3_->setPlainText(toLf(pick.Text3));
     patternBook_ = pick.book;
 }
 
 void Form1::showWork(const QString& title, const QString& body, const analysis::PatternPick& pick)
 {
     Text4_->setText(title);
-    Text2_->setPlainText(lf(body));
+    Text2_->setPlainText(toLf(body));
     showPick(pick);
 }
 
@@ -397,7 +382,7 @@ void Form1::Image12_Click()
         saveWork(store_, work, [this](const QString& question) { return shell::Dialogs::ask(this, question); });
     // A new work gains a line break at the end of the body; append it so the
     // writer's undo history stays whole.
-    const QString body = lf(result.body);
+    const QString body = toLf(result.body);
     if (body != Text2_->toPlainText()) {
         if (body.startsWith(Text2_->toPlainText())) {
             QTextCursor cursor(Text2_->document());

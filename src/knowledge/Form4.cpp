@@ -6,6 +6,7 @@
 #include "shell/Navigator.h"
 #include "shell/Twips.h"
 #include "store/CharacterStore.h"
+#include "text/PlainText.h"
 
 #include <QFontMetricsF>
 #include <QLineEdit>
@@ -61,13 +62,8 @@ protected:
 
 // Page texts keep CR LF line breaks, as the bundled pages have them; the
 // text box itself works with LF.
-QString lf(QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return text;
-}
-
-QString crlf(const QString& text) { return lf(text).replace(QLatin1Char('\n'), QStringLiteral("\r\n")); }
+using text::toCrLf;
+using text::toLf;
 
 }  // namespace
 
@@ -131,17 +127,17 @@ Form4::Form4(store::CharacterStore& store, shell::Navigator* navigator, QWidget*
 
 void Form4::Form_Load()
 {
-    store_.connect();
     Option2->setChecked(true);
     Option2_Click();
-    book_.load();
+    if (!book_.load())
+        Dialogs::refused(this, shell::kLoadRefused, book_.error());
     book_.setCurrentPage(1);
     showPage(1);
 }
 
 void Form4::showPage(int page)
 {
-    Text1->setPlainText(lf(book_.text(page)));
+    Text1->setPlainText(toLf(book_.text(page)));
     Text2->setText(book_.title(page));
     Label2->setText(book_.id(page));
     Label5->setText(QStringLiteral("第 %1 页").arg(page));
@@ -223,7 +219,7 @@ void Form4::savePage()
     const QString id = Label2->text();
     if (id.isEmpty())
         return;
-    if (!book_.save(id, Text2->text(), crlf(Text1->toPlainText())))
+    if (!book_.save(id, Text2->text(), toCrLf(Text1->toPlainText())))
         return reportFailure(QStringLiteral("修改失败！"));
     showPage(book_.currentPage());
     Dialogs::tell(this, QStringLiteral("ok!修改成功！"));
@@ -231,7 +227,7 @@ void Form4::savePage()
 
 void Form4::reportFailure(const QString& what)
 {
-    Dialogs::tell(this, what + QLatin1Char('\n') + book_.error());
+    Dialogs::refused(this, what, book_.error());
 }
 
 }  // namespace quillora::knowledge

@@ -151,7 +151,6 @@ Form5::Form5(store::CharacterStore& store, shell::LibrarySearchModes& modes, she
 
 void Form5::Form_Load()
 {
-    store_.connect();
     Option2->setChecked(true);
     Option2_Click();
     reloadLibrary();
@@ -316,7 +315,7 @@ void Form5::addWork()
         if (library_.addWork())
             Dialogs::tell(this, QStringLiteral("该作品已经加入诗词库，存储完毕!"));
         else
-            Dialogs::warn(this, QStringLiteral("加入失败!\n") + library_.error());
+            Dialogs::refused(this, QStringLiteral("加入失败!"), library_.error());
     }
     // The lists are reloaded whether or not anything was added.
     reloadLibrary();
@@ -331,7 +330,7 @@ void Form5::changeWork()
     if (ok)
         Dialogs::tell(this, QStringLiteral("修改完毕!"));
     else
-        Dialogs::warn(this, QStringLiteral("修改失败!\n") + library_.error());
+        Dialogs::refused(this, QStringLiteral("修改失败!"), library_.error());
 }
 
 void Form5::deleteWork()
@@ -343,7 +342,7 @@ void Form5::deleteWork()
     if (ok)
         Dialogs::tell(this, QStringLiteral("删除完毕!"));
     else
-        Dialogs::warn(this, QStringLiteral("删除失败!\n") + library_.error());
+        Dialogs::refused(this, QStringLiteral("删除失败!"), library_.error());
 }
 
 void Form5::resetInitials()
@@ -351,7 +350,7 @@ void Form5::resetInitials()
     if (library_.resetInitials())
         Dialogs::tell(this, QStringLiteral("该作品已经加入诗词库，存储完毕!"));
     else
-        Dialogs::warn(this, QStringLiteral("重置拼音失败!\n") + library_.error());
+        Dialogs::refused(this, QStringLiteral("重置拼音失败!"), library_.error());
 }
 
 }  // namespace quillora::library

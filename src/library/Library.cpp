@@ -5,6 +5,8 @@
 
 namespace quillora::library {
 
+using text::trimBlanks;
+
 using store::Access;
 using text::PinyinInitials;
 
@@ -35,17 +37,6 @@ QString withoutMark(const QString& s)
 }
 
 }  // namespace
-
-QString trimBlanks(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == u' ')
-        ++begin;
-    while (end > begin && text[end - 1] == u' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 Library::Library(store::CharacterStore& store) : store_(store), index_(store) {}
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/PoemIndex.h"
+#include "text/PlainText.h"
 
 #include <QString>
 #include <QStringList>
@@ -119,8 +120,5 @@ private:
     qint64 selectedWorkId_ = 0;
     QString error_;
 };
-
-// Trims leading and trailing blanks (U+0020) only.
-QString trimBlanks(const QString& text);
 
 }  // namespace quillora::library

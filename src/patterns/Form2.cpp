@@ -3,6 +3,7 @@
 #include "compose/Form1.h"
 #include "shell/Artwork.h"
 #include "shell/Controls.h"
+#include "shell/Dialogs.h"
 #include "shell/LetterKeyboard.h"
 #include "shell/Navigator.h"
 #include "shell/Twips.h"
@@ -20,9 +21,9 @@ Form2::Form2(store::CharacterStore& store, shell::Navigator& navigator, QWidget*
     : WindowShell(QStringLiteral("Form2"), 14385, 7785, parent), store_(store), navigator_(navigator)
 {
     buildControls();
-    // Form_Load: a fresh connection, then the title book; a failing statement leaves the list empty.
-    store_.connect();
-    browser_.load(store_);
+    // Form_Load: the title book; a failing statement leaves the list empty and says why.
+    if (!browser_.load(store_))
+        shell::Dialogs::refused(this, shell::kLoadRefused, store_.lastError());
     store_.Close();
     showPage();
 }

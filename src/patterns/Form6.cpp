@@ -63,9 +63,9 @@ Form6::Form6(store::CharacterStore& store, shell::Navigator& navigator, QWidget*
     : WindowShell(QStringLiteral("Form6"), 15135, 8910, parent), store_(store), navigator_(navigator), editor_(store)
 {
     buildControls();
-    // Form_Load: a fresh connection, then the book.
-    store_.connect();
-    editor_.load();
+    // Form_Load: the book, read through the connection main handed in.
+    if (!editor_.load())
+        shell::Dialogs::refused(this, shell::kLoadRefused, store_.lastError());
     showList();
     showForm();
 }

@@ -19,11 +19,12 @@ bool isLatinLetters(const QString& text)
 
 }  // namespace
 
-void PatternBrowser::load(store::CharacterStore& store, const QString& book)
+bool PatternBrowser::load(store::CharacterStore& store, const QString& book)
 {
     QVector<PatternRow> rows;
-    readPatternBook(store, book, rows);
+    const bool read = readPatternBook(store, book, rows);
     load(rows, book);
+    return read;
 }
 
 void PatternBrowser::load(const QVector<PatternRow>& rows, const QString& book)

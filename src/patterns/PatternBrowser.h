@@ -20,7 +20,8 @@ public:
 
     // Loads a book from the store; a failing statement leaves it empty. The
     // search stays and applies to the new book; the page goes back to the first.
-    void load(store::CharacterStore& store, const QString& book = analysis::kCommonPatternBook);
+    // False when the store refuses the book (its lastError() tells why).
+    bool load(store::CharacterStore& store, const QString& book = analysis::kCommonPatternBook);
     void load(const QVector<PatternRow>& rows, const QString& book = analysis::kCommonPatternBook);
 
     const QString& book() const { return book_; }

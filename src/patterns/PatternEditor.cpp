@@ -2,13 +2,14 @@
 
 #include "analysis/Metre.h"
 #include "store/CharacterStore.h"
+#include "text/PlainText.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace quillora::patterns {
 
-using analysis::trimSpaces;
+using text::trimBlanks;
 using store::Access;
 
 namespace {
@@ -27,15 +28,15 @@ QVariant idValue(const QString& id)
 
 QStringList splitStoredLines(const QString& stored, int* dashes)
 {
-    QString rest = trimSpaces(stored);
+    QString rest = trimBlanks(stored);
     QStringList lines;
     for (qsizetype p; (p = rest.indexOf(u'-')) >= 0;) {
-        lines << trimSpaces(rest.left(p));
+        lines << trimBlanks(rest.left(p));
         rest = rest.mid(p + 1);
     }
     if (dashes)
         *dashes = static_cast<int>(lines.size());
-    lines << trimSpaces(rest);
+    lines << trimBlanks(rest);
     return lines;
 }
 
@@ -48,7 +49,7 @@ QString joinStoredLines(const QStringList& lines)
     QString stored;
     for (qsizetype i = 0; i < used; ++i)
         stored += lines.value(i) + u'-';
-    return trimSpaces(stored);
+    return trimBlanks(stored);
 }
 
 PatternEditor::PatternEditor(store::CharacterStore& store) : store_(store)
@@ -57,12 +58,13 @@ PatternEditor::PatternEditor(store::CharacterStore& store) : store_(store)
         rows_ << QString();
 }
 
-void PatternEditor::load()
+bool PatternEditor::load()
 {
     listBase_ = 0;
     bookName_ = QString::fromUtf8(kCommonBook);
-    reload();
+    const bool read = reload();
     fillList();
+    return read;
 }
 
 bool PatternEditor::reload()
@@ -213,7 +215,7 @@ SaveOutcome PatternEditor::modify()
     } else if (store_.RecordCount() == 0) {
         outcome.message = QStringLiteral("词谱库中已没有这一词谱，未作修改!");
     } else {
-        outcome.stored = store_.setField(QStringLiteral("篇名"), trimSpaces(title_)) &&
+        outcome.stored = store_.setField(QStringLiteral("篇名"), trimBlanks(title_)) &&
                          store_.setField(QStringLiteral("格律"), pattern) &&
                          store_.setField(QStringLiteral("正文"), example) && store_.Update();
         outcome.message =
@@ -231,7 +233,7 @@ SaveOutcome PatternEditor::add()
 {
     const QString pattern = joinStoredLines(patternLines_);
     const QString example = joinStoredLines(exampleLines_);
-    const QString title = trimSpaces(title_);
+    const QString title = trimBlanks(title_);
     SaveOutcome outcome;
     qint64 added = -1;
     QString error;

@@ -36,7 +36,8 @@ public:
     explicit PatternEditor(store::CharacterStore& store);
 
     // Form_Load: reads the book and lists titles 0 to 18.
-    void load();
+    // False when the store refuses the book (its lastError() tells why).
+    bool load();
 
     // The title list.
     int count() const { return count_; }

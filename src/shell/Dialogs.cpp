@@ -53,6 +53,11 @@ void Dialogs::warn(QWidget* parent, const QString& text)
     QMessageBox::warning(parent, QStringLiteral("Quillora"), text);
 }
 
+void Dialogs::refused(QWidget* parent, const QString& what, const QString& why)
+{
+    warn(parent, why.isEmpty() ? what : what + QLatin1Char('\n') + why);
+}
+
 QString Dialogs::saveFileName(QWidget* parent, const QString& filter)
 {
     if (!queue().fileNames.isEmpty())

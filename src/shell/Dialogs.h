@@ -11,6 +11,9 @@ namespace quillora::shell {
 // The windows' message boxes and file dialogs. A test queues the next answers
 // beforehand; a queued answer is taken instead of showing the box, so window
 // tests never block. Every text asked or told is recorded for the tests.
+// What a window says when the store refuses to read what it shows.
+inline const QString kLoadRefused = QStringLiteral("读取失败！");
+
 class Dialogs {
 public:
     // A yes/no question; true only for Yes.
@@ -19,6 +22,9 @@ public:
     static void tell(QWidget* parent, const QString& text);
     // An OK message box that reports a failure.
     static void warn(QWidget* parent, const QString& text);
+    // The one way a window shows a load or write the store refused: what failed,
+    // then the store's own message on a line of its own.
+    static void refused(QWidget* parent, const QString& what, const QString& why);
     static QString saveFileName(QWidget* parent, const QString& filter);
     static QString openFileName(QWidget* parent, const QString& filter);
 

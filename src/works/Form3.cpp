@@ -8,6 +8,7 @@
 #include "shell/Navigator.h"
 #include "shell/Twips.h"
 #include "store/CharacterStore.h"
+#include "text/PlainText.h"
 
 #include <QEvent>
 #include <QFileDialog>
@@ -35,13 +36,9 @@ const QString kFileFilter = QStringLiteral("诗集文本 (*.sj)");
 int cellLeft(int cell) { return kColumnLefts[cell / kRows]; }
 int cellTop(int cell) { return kRowTops[cell % kRows]; }
 
-Form3::FilePicker& filePicker()
-{
-    static Form3::FilePicker picker;
-    return picker;
-}
+}  // namespace
 
-QString systemDialog(QWidget* parent, const Form3::FileRequest& request)
+QString Form3::systemFilePicker(QWidget* parent, const FileRequest& request)
 {
     // No overwrite question: the file named is the answer with ".sj" put back,
     // which need not be the file the dialog would ask about.
@@ -50,16 +47,14 @@ QString systemDialog(QWidget* parent, const Form3::FileRequest& request)
                         : QFileDialog::getOpenFileName(parent, request.title, request.startFolder, kFileFilter);
 }
 
-}  // namespace
-
-void Form3::setFilePicker(FilePicker picker) { filePicker() = std::move(picker); }
-
-Form3::Form3(store::CharacterStore& store, shell::Navigator* navigator, QWidget* parent)
+Form3::Form3(store::CharacterStore& store, CollectionFolders& folders, shell::Navigator* navigator,
+             FilePicker pickFile, QWidget* parent)
     : WindowShell(QStringLiteral("Form3"), 14370, 7755, parent),
       store_(store),
       navigator_(navigator),
       list_(store),
-      folders_(CollectionFolders::forThisRun())
+      folders_(folders),
+      filePicker_(pickFile ? std::move(pickFile) : FilePicker(systemFilePicker))
 {
     Shape1 = new shell::ArtPicture(QStringLiteral("Shape1"), shell::art::paintLightPanel, this);
     Shape1->setGeometry(rect());
@@ -128,8 +123,8 @@ Form3::Form3(store::CharacterStore& store, shell::Navigator* navigator, QWidget*
 
 void Form3::Form_Load()
 {
-    store_.connect();
-    list_.load();
+    if (!list_.load())
+        Dialogs::refused(this, shell::kLoadRefused, list_.lastError());
     showCells();
 }
 
@@ -195,7 +190,7 @@ void Form3::Image2_Click()
     if (!Dialogs::ask(this, kAskDelete))
         return;
     if (list_.deleteSelected() == WorksList::DeleteOutcome::Failed)
-        Dialogs::tell(this, QStringLiteral("删除失败：") + list_.lastError());
+        Dialogs::refused(this, QStringLiteral("删除失败："), list_.lastError());
     showCells();
 }
 
@@ -228,9 +223,7 @@ QString Form3::pickFile(bool save)
 {
     const FileRequest request{save, save ? folders_.saveStart() : folders_.openStart(),
                               save ? QStringLiteral("保存文件") : QStringLiteral("打开文件")};
-    const FilePicker& picker = filePicker();
-    const QString chosen = analysis::trimSpaces((picker ? picker(this, request) : systemDialog(this, request))
-                                                    .remove(QChar(u'\0')));
+    const QString chosen = text::trimBlanks(filePicker_(this, request).remove(QChar(u'\0')));
     if (save)
         folders_.rememberSave(chosen);
     else

@@ -30,19 +30,21 @@ namespace quillora::works {
 class Form3 : public shell::WindowShell {
     Q_OBJECT
 public:
-    // navigator: its home window is the composing window that reopening
-    // writes into; without one (a window on its own) reopening only closes.
-    Form3(store::CharacterStore& store, shell::Navigator* navigator = nullptr, QWidget* parent = nullptr);
-
-    // The system's save and open dialogs (PickSaveFile, PickOpenFile): a test
-    // replaces them to answer without showing a dialog.
+    // The save and open dialogs (PickSaveFile, PickOpenFile): the system's own
+    // in the program, a test's stand-in that answers without showing one.
     struct FileRequest {
         bool save = false;
         QString startFolder;
         QString title;  // "保存文件" or "打开文件"
     };
     using FilePicker = std::function<QString(QWidget* parent, const FileRequest&)>;
-    static void setFilePicker(FilePicker picker);
+    static QString systemFilePicker(QWidget* parent, const FileRequest& request);
+
+    // folders: where the dialogs start, kept by main for the program's run.
+    // navigator: its home window is the composing window that reopening
+    // writes into; without one (a window on its own) reopening only closes.
+    Form3(store::CharacterStore& store, CollectionFolders& folders, shell::Navigator* navigator = nullptr,
+          FilePicker pickFile = systemFilePicker, QWidget* parent = nullptr);
 
     const WorksList& list() const { return list_; }
 
@@ -72,6 +74,7 @@ private:
     shell::Navigator* navigator_;
     WorksList list_;
     CollectionFolders& folders_;
+    FilePicker filePicker_;
 
     shell::ArtPicture* Shape1 = nullptr;
     std::array<shell::ShellLabel*, WorksList::kCells> Label4{};

@@ -3,6 +3,7 @@
 #include "analysis/Metre.h"
 #include "analysis/PatternPick.h"
 #include "store/CharacterStore.h"
+#include "text/PlainText.h"
 
 namespace quillora::works {
 
@@ -24,19 +25,21 @@ QString bodyLines(const QString& storedBody)
         out += rest.left(bar < 0 ? rest.size() : bar).left(kMaxLineLength) + QStringLiteral("\r\n");
         if (bar < 0)
             break;
-        rest = analysis::trimSpaces(rest.mid(bar + 1));
+        rest = text::trimBlanks(rest.mid(bar + 1));
     }
     return out;
 }
 
 WorksList::WorksList(store::CharacterStore& store) : store_(store) {}
 
-void WorksList::load()
+bool WorksList::load()
 {
     entries_.clear();
     pageOffset_ = 0;
-    if (!store_.Open(QStringLiteral("select *from 作品"), Access::Read))
-        return;
+    if (!store_.Open(QStringLiteral("select *from 作品"), Access::Read)) {
+        lastError_ = store_.lastError();
+        return false;
+    }
     const int n = store_.RecordCount();
     entries_.reserve(n);
     for (int i = 0; i < n; ++i) {
@@ -45,6 +48,7 @@ void WorksList::load()
         store_.movenext();
     }
     store_.Close();
+    return true;
 }
 
 QString WorksList::cellTitle(int cell) const

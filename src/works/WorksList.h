@@ -43,9 +43,9 @@ public:
 
     explicit WorksList(store::CharacterStore& store);
 
-    // Reads every work afresh and shows the first page. Read errors leave the
-    // list empty; nothing is reported.
-    void load();
+    // Reads every work afresh and shows the first page. A read the store refuses
+    // leaves the list empty and returns false, with the reason in lastError().
+    bool load();
 
     int count() const { return static_cast<int>(entries_.size()); }
     const QList<WorkEntry>& entries() const { return entries_; }

@@ -48,12 +48,6 @@ QString CollectionFolders::openStart() const { return open_.isEmpty() ? programF
 void CollectionFolders::rememberSave(const QString& chosen) { save_ = folderOf(chosen); }
 void CollectionFolders::rememberOpen(const QString& chosen) { open_ = folderOf(chosen); }
 
-CollectionFolders& CollectionFolders::forThisRun()
-{
-    static CollectionFolders folders;
-    return folders;
-}
-
 ExportResult exportWorks(CharacterStore& store, const QString& path)
 {
     ExportResult result;

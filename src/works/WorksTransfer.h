@@ -18,7 +18,8 @@ namespace quillora::works {
 // nothing is left (a cancelled dialog).
 QString sjPath(const QString& chosen);
 
-// The folders the two file dialogs start in, kept for the program's run.
+// The folders the two file dialogs start in, kept for the program's run (main
+// owns the one the works window is handed).
 // Each dialog starts in the folder of the file last chosen in it, or in the
 // program's folder when there is none (at start, or after a cancel).
 class CollectionFolders {
@@ -27,9 +28,6 @@ public:
     QString openStart() const;
     void rememberSave(const QString& chosen);
     void rememberOpen(const QString& chosen);
-
-    // The folders of the running program.
-    static CollectionFolders& forThisRun();
 
 private:
     static QString folderOf(const QString& chosen);

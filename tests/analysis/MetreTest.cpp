@@ -213,11 +213,5 @@ TEST(JudgeRhymesCilin, ComparesTheBuOfTheToneTheSymbolAsksFor)
     }
 }
 
-TEST(LineBreaks, BareLfBecomesCrLf)
-{
-    EXPECT_EQ(withCrLf(QStringLiteral("a\nb\r\nc\n")), QStringLiteral("a\r\nb\r\nc\r\n"));
-    EXPECT_EQ(withCrLf(QStringLiteral("a\rb")), QStringLiteral("a\rb"));
-}
-
 }  // namespace
 }  // namespace quillora::analysis

@@ -24,6 +24,7 @@ using quillora::shell::Navigator;
 using quillora::shell::PictureButton;
 using quillora::shell::WindowId;
 using quillora::store::CharacterStore;
+using quillora::works::CollectionFolders;
 using quillora::works::Form3;
 
 class Form3Test : public QObject {
@@ -40,6 +41,7 @@ private slots:
     void anEmptyCellClearsOnlyTheResults();
     void deletesAfterAskingAndShowsTheFirstPage();
     void backsUpAndRestoresThroughTheDialogs();
+    void aListTheStoreRefusesIsShown();
     void screenshot();
 
 private:
@@ -58,6 +60,8 @@ private:
 
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<CharacterStore> store;
+    std::unique_ptr<CollectionFolders> folders;
+    Form3::FilePicker filePicker;
     std::unique_ptr<Navigator> navigator;
     std::unique_ptr<Form1> form1;
 };
@@ -68,11 +72,17 @@ void Form3Test::init()
     store = quillora::testsupport::storeIn(*dir);
     QVERIFY(store->create());
     navigator = std::make_unique<Navigator>();
-    navigator->setFactory(WindowId::Form3, [this](Navigator& nav) { return new Form3(*store, &nav); });
+    folders = std::make_unique<CollectionFolders>();
+    filePicker = nullptr;
+    // Each test hands the window folders of its own and answers its file dialogs.
+    navigator->setFactory(WindowId::Form3, [this](Navigator& nav) {
+        return new Form3(*store, *folders, &nav, [this](QWidget* parent, const Form3::FileRequest& request) {
+            return filePicker ? filePicker(parent, request) : QString();
+        });
+    });
     form1 = std::make_unique<Form1>(*store, *navigator);
     navigator->setHome(form1.get());
     Dialogs::clearRecord();
-    Form3::setFilePicker({});
 }
 
 void Form3Test::cleanup()
@@ -269,10 +279,10 @@ void Form3Test::backsUpAndRestoresThroughTheDialogs()
     QList<Form3::FileRequest> requests;
     QStringList answers = {folder + QStringLiteral("collection"), QString(), folder + QStringLiteral("collection.sj"),
                            folder + QStringLiteral("collection.sj")};
-    Form3::setFilePicker([&](QWidget*, const Form3::FileRequest& r) {
+    filePicker = [&](QWidget*, const Form3::FileRequest& r) {
         requests << r;
         return answers.takeFirst();
-    });
+    };
 
     Form3* w = openWorks();
     Dialogs::setNextAnswer(QMessageBox::Ok);
@@ -304,6 +314,16 @@ void Form3Test::backsUpAndRestoresThroughTheDialogs()
     click(w, QStringLiteral("Image5"));
     QCOMPARE(Dialogs::record().last(), QStringLiteral("作品导入完毕！"));
     QCOMPARE(countWorks(), 6);
+}
+
+void Form3Test::aListTheStoreRefusesIsShown()
+{
+    QVERIFY(store->exec(QStringLiteral("drop table 作品")));
+    Dialogs::setNextAnswer(QMessageBox::Ok);
+    Form3* w = openWorks();
+    QVERIFY(w);
+    QCOMPARE(Dialogs::record(), QStringList{QStringLiteral("读取失败！\nno such table: 作品")});
+    QCOMPARE(cell(w, 0), QString());
 }
 
 // Saves the window as a picture when QUILLORA_SCREENSHOT names a file.

@@ -11,6 +11,7 @@
 #include "shell/LetterKeyboard.h"
 #include "shell/Navigator.h"
 #include "store/CharacterStore.h"
+#include "works/WorksTransfer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -131,8 +132,9 @@ int main(int argc, char* argv[])
     desk.show();
 
     quillora::shell::LibrarySearchModes searchModes;
+    quillora::works::CollectionFolders folders;
     quillora::shell::Navigator navigator;
-    quillora::app::registerWindows(navigator, store, searchModes);
+    quillora::app::registerWindows(navigator, store, searchModes, folders);
     quillora::compose::Form1 form(store, navigator);
     form.move(40, 40);
     form.show();
