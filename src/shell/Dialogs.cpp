@@ -11,6 +11,13 @@ struct DialogQueue {
     QQueue<QMessageBox::StandardButton> answers;
     QQueue<QString> fileNames;
     QStringList record;
+    // Only a test keeps the record: the program would grow it for as long as it runs.
+    bool recording = false;
+    void note(const QString& text)
+    {
+        if (recording)
+            record << text;
+    }
 };
 
 DialogQueue& queue()
@@ -23,7 +30,7 @@ DialogQueue& queue()
 
 bool Dialogs::ask(QWidget* parent, const QString& text)
 {
-    queue().record << text;
+    queue().note(text);
     QMessageBox::StandardButton answer;
     if (!queue().answers.isEmpty())
         answer = queue().answers.dequeue();
@@ -35,7 +42,7 @@ bool Dialogs::ask(QWidget* parent, const QString& text)
 
 void Dialogs::tell(QWidget* parent, const QString& text)
 {
-    queue().record << text;
+    queue().note(text);
     if (!queue().answers.isEmpty()) {
         queue().answers.dequeue();
         return;
@@ -45,7 +52,7 @@ void Dialogs::tell(QWidget* parent, const QString& text)
 
 void Dialogs::warn(QWidget* parent, const QString& text)
 {
-    queue().record << text;
+    queue().note(text);
     if (!queue().answers.isEmpty()) {
         queue().answers.dequeue();
         return;
@@ -72,12 +79,23 @@ QString Dialogs::openFileName(QWidget* parent, const QString& filter)
     return QFileDialog::getOpenFileName(parent, QStringLiteral("Quillora"), QString(), filter);
 }
 
-void Dialogs::setNextAnswer(QMessageBox::StandardButton answer) { queue().answers.enqueue(answer); }
-void Dialogs::setNextFileName(const QString& fileName) { queue().fileNames.enqueue(fileName); }
+void Dialogs::setNextAnswer(QMessageBox::StandardButton answer)
+{
+    queue().recording = true;
+    queue().answers.enqueue(answer);
+}
+
+void Dialogs::setNextFileName(const QString& fileName)
+{
+    queue().recording = true;
+    queue().fileNames.enqueue(fileName);
+}
+
 QStringList Dialogs::record() { return queue().record; }
 
 void Dialogs::clearRecord()
 {
+    queue().recording = true;
     queue().record.clear();
     queue().answers.clear();
     queue().fileNames.clear();

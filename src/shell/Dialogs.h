@@ -10,7 +10,8 @@ namespace quillora::shell {
 
 // The windows' message boxes and file dialogs. A test queues the next answers
 // beforehand; a queued answer is taken instead of showing the box, so window
-// tests never block. Every text asked or told is recorded for the tests.
+// tests never block. Once a test has queued an answer or cleared the record,
+// every text asked or told is recorded for it; the program records nothing.
 // What a window says when the store refuses to read what it shows.
 inline const QString kLoadRefused = QStringLiteral("读取失败！");
 
