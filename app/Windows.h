@@ -4,6 +4,7 @@ namespace quillora::store {
 class CharacterStore;
 }
 namespace quillora::shell {
+class Dialogs;
 class Navigator;
 struct LibrarySearchModes;
 }  // namespace quillora::shell
@@ -14,8 +15,9 @@ class CollectionFolders;
 namespace quillora::app {
 
 // Tells the navigator how to make each window the composing window reaches.
-// The store, the search modes and the folders must outlive the navigator's windows.
-void registerWindows(shell::Navigator& navigator, store::CharacterStore& store,
+// The store, the dialogs, the search modes and the folders must outlive the
+// navigator's windows.
+void registerWindows(shell::Navigator& navigator, store::CharacterStore& store, shell::Dialogs& dialogs,
                      shell::LibrarySearchModes& searchModes, works::CollectionFolders& folders);
 
 }  // namespace quillora::app

@@ -4,6 +4,7 @@
 #include "QuilloraVersion.h"
 #include "compose/Form1.h"
 #include "shell/AppIcon.h"
+#include "shell/Dialogs.h"
 #include "shell/LetterKeyboard.h"
 #include "shell/Navigator.h"
 #include "store/CharacterStore.h"
@@ -107,12 +108,13 @@ int main(int argc, char* argv[])
     quillora::shell::LibrarySearchModes searchModes;
     // Where the works window's file dialogs start: the folder last chosen in this run.
     quillora::works::CollectionFolders folders;
+    quillora::shell::Dialogs dialogs;
     quillora::shell::Navigator navigator;
-    quillora::app::registerWindows(navigator, store, searchModes, folders);
+    quillora::app::registerWindows(navigator, store, dialogs, searchModes, folders);
 
     // The writer's choices kept between runs (the active rhyme book).
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quillora"), QStringLiteral("Quillora"));
-    quillora::compose::Form1 form1(store, navigator, &settings);
+    quillora::compose::Form1 form1(store, dialogs, navigator, &settings);
     form1.show();
     return app->exec();
 }

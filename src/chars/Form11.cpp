@@ -18,7 +18,6 @@
 namespace quillora::chars {
 
 using analysis::RhymeBook;
-using shell::Dialogs;
 using shell::PictureButton;
 using shell::pxRect;
 using shell::ShellLabel;
@@ -44,10 +43,11 @@ const QString kCellStyle = QStringLiteral(
 
 }  // namespace
 
-Form11::Form11(store::CharacterStore& store, shell::Navigator* navigator, shell::LibrarySearchModes* modes,
+Form11::Form11(store::CharacterStore& store, shell::Dialogs& dialogs, shell::Navigator* navigator, shell::LibrarySearchModes* modes,
                QWidget* parent)
     : WindowShell(QStringLiteral("Form11"), 15015, 8880, parent),
       store_(store),
+      dialogs_(dialogs),
       navigator_(navigator),
       tables_(store)
 {
@@ -181,7 +181,7 @@ Form11::Form11(store::CharacterStore& store, shell::Navigator* navigator, shell:
 void Form11::Form_Load()
 {
     if (!tables_.open())
-        Dialogs::refused(this, shell::kLoadRefused, tables_.error());
+        dialogs_.refused(this, shell::kLoadRefused, tables_.error());
     Command2->setText(tables_.bookName());
     fillGroupList();
     showPage();
@@ -225,7 +225,7 @@ RecordFields Form11::recordFields() const
 
 void Form11::reportFailure(const QString& what)
 {
-    Dialogs::refused(this, what, tables_.error());
+    dialogs_.refused(this, what, tables_.error());
 }
 
 void Form11::switchBook(RhymeBook to)
@@ -276,7 +276,7 @@ void Form11::Image2_Click(int index)
         if (outcome == EditOutcome::Failed)
             reportFailure(QStringLiteral("修改失败！"));
         else
-            Dialogs::tell(this, QStringLiteral("OK"));
+            dialogs_.tell(this, QStringLiteral("OK"));
         break;
     }
     case AddRecord:

@@ -16,6 +16,7 @@ class CharacterStore;
 }
 
 namespace quillora::shell {
+class Dialogs;
 class ArtPicture;
 class LetterKeyboard;
 class Navigator;
@@ -38,7 +39,7 @@ public:
     // navigator: takes the window back to the composing window on 返回; without
     // one (a window on its own) 返回 only hides it. modes: the library's search
     // flags, switched off by the keyboard's 退出.
-    Form11(store::CharacterStore& store, shell::Navigator* navigator = nullptr,
+    Form11(store::CharacterStore& store, shell::Dialogs& dialogs, shell::Navigator* navigator = nullptr,
            shell::LibrarySearchModes* modes = nullptr, QWidget* parent = nullptr);
 
     // The picture buttons Image2(0) to Image2(9), by index.
@@ -74,6 +75,7 @@ private:
     void reportFailure(const QString& what);
 
     store::CharacterStore& store_;
+    shell::Dialogs& dialogs_;
     shell::Navigator* navigator_;
     CharacterTables tables_;
 

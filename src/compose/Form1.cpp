@@ -83,9 +83,10 @@ const QString kRhymeBookKey = QStringLiteral("compose/rhymeBook");
 
 }  // namespace
 
-Form1::Form1(store::CharacterStore& store, shell::Navigator& navigator, QSettings* settings, QWidget* parent)
+Form1::Form1(store::CharacterStore& store, shell::Dialogs& dialogs, shell::Navigator& navigator, QSettings* settings, QWidget* parent)
     : WindowShell(QStringLiteral("Form1"), 15300, 8835, parent),
       store_(store),
+      dialogs_(dialogs),
       navigator_(navigator),
       judge_(std::make_unique<analysis::Judge>(store)),
       marksByRules_(settings && settings->value(kRulesMarksKey, false).toBool()),
@@ -379,7 +380,7 @@ void Form1::Image12_Click()
 {
     const WorkToSave work{Text4_->text(), boxText(Text2_), boxText(Text5_), Label1_1_->text(), patternBook_};
     const SaveResult result =
-        saveWork(store_, work, [this](const QString& question) { return shell::Dialogs::ask(this, question); });
+        saveWork(store_, work, [this](const QString& question) { return dialogs_.ask(this, question); });
     // A new work gains a line break at the end of the body; append it so the
     // writer's undo history stays whole.
     const QString body = toLf(result.body);
@@ -394,7 +395,7 @@ void Form1::Image12_Click()
     }
     // A poem that did not reach the store must never pass in silence.
     if (result.outcome == SaveOutcome::Failed)
-        shell::Dialogs::warn(this, kNotSaved + result.error);
+        dialogs_.warn(this, kNotSaved + result.error);
 }
 
 void Form1::Image13_Click()

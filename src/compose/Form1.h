@@ -22,6 +22,7 @@ namespace quillora::store {
 class CharacterStore;
 }
 namespace quillora::shell {
+class Dialogs;
 class PictureButton;
 }
 
@@ -36,7 +37,7 @@ class Form1 : public shell::WindowShell {
 public:
     // settings: where the active rhyme book is remembered between runs; none:
     // every run starts with 中华新韵.
-    Form1(store::CharacterStore& store, shell::Navigator& navigator, QSettings* settings = nullptr,
+    Form1(store::CharacterStore& store, shell::Dialogs& dialogs, shell::Navigator& navigator, QSettings* settings = nullptr,
           QWidget* parent = nullptr);
     ~Form1() override;
 
@@ -89,6 +90,7 @@ private:
     QPlainTextEdit* column(const QString& name, int left, int width, bool readOnly);
 
     store::CharacterStore& store_;
+    shell::Dialogs& dialogs_;
     shell::Navigator& navigator_;
     std::unique_ptr<analysis::Judge> judge_;
     QString autoTune_;          // the form the last 判断 found and filled in; empty when a tune was picked

@@ -16,7 +16,6 @@
 
 namespace quillora::knowledge {
 
-using shell::Dialogs;
 using shell::PictureButton;
 using shell::pxRect;
 using shell::ShellLabel;
@@ -67,8 +66,12 @@ using text::toLf;
 
 }  // namespace
 
-Form4::Form4(store::CharacterStore& store, shell::Navigator* navigator, QWidget* parent)
-    : WindowShell(QStringLiteral("Form4"), 15090, 8910, parent), store_(store), navigator_(navigator), book_(store)
+Form4::Form4(store::CharacterStore& store, shell::Dialogs& dialogs, shell::Navigator* navigator, QWidget* parent)
+    : WindowShell(QStringLiteral("Form4"), 15090, 8910, parent),
+      store_(store),
+      dialogs_(dialogs),
+      navigator_(navigator),
+      book_(store)
 {
     Image2 = new shell::ArtPicture(QStringLiteral("Image2"), shell::art::paintRodScroll, this);
     Image2->setGeometry(pxRect(0, 240, 14895, 8415));
@@ -130,7 +133,7 @@ void Form4::Form_Load()
     Option2->setChecked(true);
     Option2_Click();
     if (!book_.load())
-        Dialogs::refused(this, shell::kLoadRefused, book_.error());
+        dialogs_.refused(this, shell::kLoadRefused, book_.error());
     book_.setCurrentPage(1);
     showPage(1);
 }
@@ -189,13 +192,13 @@ void Form4::Image8_Click(int index)
 
 void Form4::insertPage(PageBook::Where where)
 {
-    if (!Dialogs::ask(this, QStringLiteral("真的要插入一个空白页吗？！")))
+    if (!dialogs_.ask(this, QStringLiteral("真的要插入一个空白页吗？！")))
         return;
     const bool inserted = book_.insertBlank(where);
     showPage(book_.currentPage());
     if (!inserted)
         return reportFailure(QStringLiteral("插入失败！"));
-    Dialogs::tell(this, QStringLiteral("ok!插入成功！"));
+    dialogs_.tell(this, QStringLiteral("ok!插入成功！"));
 }
 
 void Form4::deletePage()
@@ -203,18 +206,18 @@ void Form4::deletePage()
     const QString id = Label2->text();
     if (id.isEmpty())
         return;
-    if (!Dialogs::ask(this, QStringLiteral("真的要删除该项数据吗？！")))
+    if (!dialogs_.ask(this, QStringLiteral("真的要删除该项数据吗？！")))
         return;
     const bool deleted = book_.remove(id);
     showPage(book_.currentPage());
     if (!deleted)
         return reportFailure(QStringLiteral("删除失败！"));
-    Dialogs::tell(this, QStringLiteral("ok!删除成功！"));
+    dialogs_.tell(this, QStringLiteral("ok!删除成功！"));
 }
 
 void Form4::savePage()
 {
-    if (!Dialogs::ask(this, QStringLiteral("真的要修改该项数据吗？！")))
+    if (!dialogs_.ask(this, QStringLiteral("真的要修改该项数据吗？！")))
         return;
     const QString id = Label2->text();
     if (id.isEmpty())
@@ -222,12 +225,12 @@ void Form4::savePage()
     if (!book_.save(id, Text2->text(), toCrLf(Text1->toPlainText())))
         return reportFailure(QStringLiteral("修改失败！"));
     showPage(book_.currentPage());
-    Dialogs::tell(this, QStringLiteral("ok!修改成功！"));
+    dialogs_.tell(this, QStringLiteral("ok!修改成功！"));
 }
 
 void Form4::reportFailure(const QString& what)
 {
-    Dialogs::refused(this, what, book_.error());
+    dialogs_.refused(this, what, book_.error());
 }
 
 }  // namespace quillora::knowledge

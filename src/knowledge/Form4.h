@@ -14,6 +14,7 @@ class CharacterStore;
 }
 
 namespace quillora::shell {
+class Dialogs;
 class ArtPicture;
 class Navigator;
 class PictureButton;
@@ -30,7 +31,7 @@ class Form4 : public shell::WindowShell {
 public:
     // navigator: takes the window back to the composing window on 返回; without
     // one (a window on its own) 返回 only hides it.
-    Form4(store::CharacterStore& store, shell::Navigator* navigator = nullptr, QWidget* parent = nullptr);
+    Form4(store::CharacterStore& store, shell::Dialogs& dialogs, shell::Navigator* navigator = nullptr, QWidget* parent = nullptr);
 
     // The picture buttons Image8(0) to Image8(6), by index.
     enum Button { InsertBefore, InsertAfter, DeletePage, SavePage, PreviousPage, NextPage, Return };
@@ -50,6 +51,7 @@ private:
     void reportFailure(const QString& what);
 
     store::CharacterStore& store_;
+    shell::Dialogs& dialogs_;
     shell::Navigator* navigator_;
     PageBook book_;
 

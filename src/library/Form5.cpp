@@ -17,7 +17,6 @@
 
 namespace quillora::library {
 
-using shell::Dialogs;
 using shell::PictureButton;
 using shell::pxRect;
 using shell::ShellLabel;
@@ -42,10 +41,11 @@ ShellLabel* caption(const QString& name, const QString& text, QWidget* parent, c
 
 }  // namespace
 
-Form5::Form5(store::CharacterStore& store, shell::LibrarySearchModes& modes, shell::Navigator* navigator,
+Form5::Form5(store::CharacterStore& store, shell::Dialogs& dialogs, shell::LibrarySearchModes& modes, shell::Navigator* navigator,
              QWidget* parent)
     : WindowShell(QStringLiteral("Form5"), 15120, 8895, parent),
       store_(store),
+      dialogs_(dialogs),
       modes_(modes),
       navigator_(navigator),
       library_(store)
@@ -311,11 +311,11 @@ void Form5::addWork()
     takeBoxes();
     const bool ready = library_.readyToAdd();
     showBoxes();
-    if (ready && Dialogs::ask(this, QStringLiteral("真的要加入该项数据吗？！"))) {
+    if (ready && dialogs_.ask(this, QStringLiteral("真的要加入该项数据吗？！"))) {
         if (library_.addWork())
-            Dialogs::tell(this, QStringLiteral("该作品已经加入诗词库，存储完毕!"));
+            dialogs_.tell(this, QStringLiteral("该作品已经加入诗词库，存储完毕!"));
         else
-            Dialogs::refused(this, QStringLiteral("加入失败!"), library_.error());
+            dialogs_.refused(this, QStringLiteral("加入失败!"), library_.error());
     }
     // The lists are reloaded whether or not anything was added.
     reloadLibrary();
@@ -323,34 +323,34 @@ void Form5::addWork()
 
 void Form5::changeWork()
 {
-    if (!library_.selectedWorkId() || !Dialogs::ask(this, QStringLiteral("真的要修改该作品数据吗？！")))
+    if (!library_.selectedWorkId() || !dialogs_.ask(this, QStringLiteral("真的要修改该作品数据吗？！")))
         return;
     bool ok = false;
     act([this, &ok] { ok = library_.changeWork(); });
     if (ok)
-        Dialogs::tell(this, QStringLiteral("修改完毕!"));
+        dialogs_.tell(this, QStringLiteral("修改完毕!"));
     else
-        Dialogs::refused(this, QStringLiteral("修改失败!"), library_.error());
+        dialogs_.refused(this, QStringLiteral("修改失败!"), library_.error());
 }
 
 void Form5::deleteWork()
 {
-    if (!library_.selectedWorkId() || !Dialogs::ask(this, QStringLiteral("真的要删除该项数据吗？！")))
+    if (!library_.selectedWorkId() || !dialogs_.ask(this, QStringLiteral("真的要删除该项数据吗？！")))
         return;
     bool ok = false;
     act([this, &ok] { ok = library_.deleteWork(); });
     if (ok)
-        Dialogs::tell(this, QStringLiteral("删除完毕!"));
+        dialogs_.tell(this, QStringLiteral("删除完毕!"));
     else
-        Dialogs::refused(this, QStringLiteral("删除失败!"), library_.error());
+        dialogs_.refused(this, QStringLiteral("删除失败!"), library_.error());
 }
 
 void Form5::resetInitials()
 {
     if (library_.resetInitials())
-        Dialogs::tell(this, QStringLiteral("该作品已经加入诗词库，存储完毕!"));
+        dialogs_.tell(this, QStringLiteral("该作品已经加入诗词库，存储完毕!"));
     else
-        Dialogs::refused(this, QStringLiteral("重置拼音失败!"), library_.error());
+        dialogs_.refused(this, QStringLiteral("重置拼音失败!"), library_.error());
 }
 
 }  // namespace quillora::library

@@ -14,6 +14,7 @@ class CharacterStore;
 }
 
 namespace quillora::shell {
+class Dialogs;
 class ArtPicture;
 class LetterKeyboard;
 class Navigator;
@@ -35,7 +36,7 @@ public:
     // modes: the program-wide AuthorSearchMode and WorkSearchMode, shared with
     // the character tables. navigator: takes the window back to the composing
     // window on 返回; without one 返回 only hides it.
-    Form5(store::CharacterStore& store, shell::LibrarySearchModes& modes, shell::Navigator* navigator = nullptr,
+    Form5(store::CharacterStore& store, shell::Dialogs& dialogs, shell::LibrarySearchModes& modes, shell::Navigator* navigator = nullptr,
           QWidget* parent = nullptr);
 
     // The picture buttons Image1(0) to Image1(7), by index.
@@ -76,6 +77,7 @@ private:
     void act(Action action);
 
     store::CharacterStore& store_;
+    shell::Dialogs& dialogs_;
     shell::LibrarySearchModes& modes_;
     shell::Navigator* navigator_;
     Library library_;

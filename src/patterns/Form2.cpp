@@ -17,13 +17,13 @@ using shell::PictureButton;
 using shell::ShellLabel;
 using shell::pxRect;
 
-Form2::Form2(store::CharacterStore& store, shell::Navigator& navigator, QWidget* parent)
-    : WindowShell(QStringLiteral("Form2"), 14385, 7785, parent), store_(store), navigator_(navigator)
+Form2::Form2(store::CharacterStore& store, shell::Dialogs& dialogs, shell::Navigator& navigator, QWidget* parent)
+    : WindowShell(QStringLiteral("Form2"), 14385, 7785, parent), store_(store), dialogs_(dialogs), navigator_(navigator)
 {
     buildControls();
     // Form_Load: the title book; a failing statement leaves the list empty and says why.
     if (!browser_.load(store_))
-        shell::Dialogs::refused(this, shell::kLoadRefused, store_.lastError());
+        dialogs_.refused(this, shell::kLoadRefused, store_.lastError());
     store_.Close();
     showPage();
 }

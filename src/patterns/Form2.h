@@ -12,6 +12,7 @@ class CharacterStore;
 class QLineEdit;
 
 namespace quillora::shell {
+class Dialogs;
 class LetterKeyboard;
 class Navigator;
 class PictureButton;
@@ -27,7 +28,7 @@ namespace quillora::patterns {
 class Form2 : public shell::WindowShell {
     Q_OBJECT
 public:
-    Form2(store::CharacterStore& store, shell::Navigator& navigator, QWidget* parent = nullptr);
+    Form2(store::CharacterStore& store, shell::Dialogs& dialogs, shell::Navigator& navigator, QWidget* parent = nullptr);
 
     const PatternBrowser& browser() const { return browser_; }
 
@@ -42,6 +43,7 @@ private:
     void showPage();
 
     store::CharacterStore& store_;
+    shell::Dialogs& dialogs_;
     shell::Navigator& navigator_;
     PatternBrowser browser_;
     std::array<shell::ShellLabel*, PatternBrowser::kCells> Label5_{};

@@ -59,13 +59,17 @@ const PaletteEntry kPalette[] = {
 
 }  // namespace
 
-Form6::Form6(store::CharacterStore& store, shell::Navigator& navigator, QWidget* parent)
-    : WindowShell(QStringLiteral("Form6"), 15135, 8910, parent), store_(store), navigator_(navigator), editor_(store)
+Form6::Form6(store::CharacterStore& store, shell::Dialogs& dialogs, shell::Navigator& navigator, QWidget* parent)
+    : WindowShell(QStringLiteral("Form6"), 15135, 8910, parent),
+      store_(store),
+      dialogs_(dialogs),
+      navigator_(navigator),
+      editor_(store)
 {
     buildControls();
     // Form_Load: the book, read through the connection main handed in.
     if (!editor_.load())
-        shell::Dialogs::refused(this, shell::kLoadRefused, store_.lastError());
+        dialogs_.refused(this, shell::kLoadRefused, store_.lastError());
     showList();
     showForm();
 }
@@ -362,14 +366,14 @@ void Form6::Image9_Click()
     const SaveOutcome outcome = editor_.modify();
     showList();
     showForm();
-    shell::Dialogs::tell(this, outcome.message);
+    dialogs_.tell(this, outcome.message);
 }
 
 void Form6::Image10_Click()
 {
     if (!editor_.canRemove())
         return;
-    editor_.remove(shell::Dialogs::ask(this, QStringLiteral("真要删除当前数据吗？")));
+    editor_.remove(dialogs_.ask(this, QStringLiteral("真要删除当前数据吗？")));
     showList();
     showForm();
 }
@@ -379,7 +383,7 @@ void Form6::Image11_Click()
     const SaveOutcome outcome = editor_.add();
     showList();
     showForm();
-    shell::Dialogs::tell(this, outcome.message);
+    dialogs_.tell(this, outcome.message);
 }
 
 void Form6::Image12_Click()

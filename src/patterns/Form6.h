@@ -13,6 +13,7 @@ class CharacterStore;
 }
 
 namespace quillora::shell {
+class Dialogs;
 class Navigator;
 class OutlineShape;
 class ShellLabel;
@@ -26,7 +27,7 @@ namespace quillora::patterns {
 class Form6 : public shell::WindowShell {
     Q_OBJECT
 public:
-    Form6(store::CharacterStore& store, shell::Navigator& navigator, QWidget* parent = nullptr);
+    Form6(store::CharacterStore& store, shell::Dialogs& dialogs, shell::Navigator& navigator, QWidget* parent = nullptr);
 
     const PatternEditor& editor() const { return editor_; }
 
@@ -62,6 +63,7 @@ private:
     void resetListColours();
 
     store::CharacterStore& store_;
+    shell::Dialogs& dialogs_;
     shell::Navigator& navigator_;
     PatternEditor editor_;
     // Set while the window writes its own boxes, so that only typing reaches the lines.

@@ -2,40 +2,36 @@
 
 #include <QMessageBox>
 #include <QString>
-#include <QStringList>
 
 class QWidget;
 
 namespace quillora::shell {
 
-// The windows' message boxes and file dialogs. A test queues the next answers
-// beforehand; a queued answer is taken instead of showing the box, so window
-// tests never block. Once a test has queued an answer or cleared the record,
-// every text asked or told is recorded for it; the program records nothing.
 // What a window says when the store refuses to read what it shows.
 inline const QString kLoadRefused = QStringLiteral("读取失败！");
 
+// The windows' message boxes and file dialogs, handed to every window by main.
+// A test hands in a stand-in that takes answers queued beforehand, so window
+// tests never block, and keeps the texts shown (tests/support/ScriptedDialogs.h).
 class Dialogs {
 public:
+    Dialogs() = default;
+    virtual ~Dialogs() = default;
+    Dialogs(const Dialogs&) = delete;
+    Dialogs& operator=(const Dialogs&) = delete;
+
     // A yes/no question; true only for Yes.
-    static bool ask(QWidget* parent, const QString& text);
+    virtual bool ask(QWidget* parent, const QString& text);
     // An OK message box.
-    static void tell(QWidget* parent, const QString& text);
+    virtual void tell(QWidget* parent, const QString& text);
     // An OK message box that reports a failure.
-    static void warn(QWidget* parent, const QString& text);
+    virtual void warn(QWidget* parent, const QString& text);
+    virtual QString saveFileName(QWidget* parent, const QString& filter);
+    virtual QString openFileName(QWidget* parent, const QString& filter);
+
     // The one way a window shows a load or write the store refused: what failed,
     // then the store's own message on a line of its own.
-    static void refused(QWidget* parent, const QString& what, const QString& why);
-    static QString saveFileName(QWidget* parent, const QString& filter);
-    static QString openFileName(QWidget* parent, const QString& filter);
-
-    static void setNextAnswer(QMessageBox::StandardButton answer);
-    static void setNextFileName(const QString& fileName);
-    // Texts of every question and message since the last clearRecord().
-    static QStringList record();
-    static void clearRecord();
-    // Answers queued but not taken (a test that leaves some asked less than it expected).
-    static int pendingAnswers();
+    void refused(QWidget* parent, const QString& what, const QString& why);
 };
 
 }  // namespace quillora::shell

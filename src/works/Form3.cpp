@@ -18,7 +18,6 @@
 
 namespace quillora::works {
 
-using shell::Dialogs;
 using shell::PictureButton;
 using shell::pxRect;
 using shell::ShellLabel;
@@ -47,10 +46,11 @@ QString Form3::systemFilePicker(QWidget* parent, const FileRequest& request)
                         : QFileDialog::getOpenFileName(parent, request.title, request.startFolder, kFileFilter);
 }
 
-Form3::Form3(store::CharacterStore& store, CollectionFolders& folders, shell::Navigator* navigator,
+Form3::Form3(store::CharacterStore& store, shell::Dialogs& dialogs, CollectionFolders& folders, shell::Navigator* navigator,
              FilePicker pickFile, QWidget* parent)
     : WindowShell(QStringLiteral("Form3"), 14370, 7755, parent),
       store_(store),
+      dialogs_(dialogs),
       navigator_(navigator),
       list_(store),
       folders_(folders),
@@ -124,7 +124,7 @@ Form3::Form3(store::CharacterStore& store, CollectionFolders& folders, shell::Na
 void Form3::Form_Load()
 {
     if (!list_.load())
-        Dialogs::refused(this, shell::kLoadRefused, list_.lastError());
+        dialogs_.refused(this, shell::kLoadRefused, list_.lastError());
     showCells();
 }
 
@@ -187,10 +187,10 @@ void Form3::Image2_Click()
 {
     if (list_.selectedId().isEmpty())
         return;
-    if (!Dialogs::ask(this, kAskDelete))
+    if (!dialogs_.ask(this, kAskDelete))
         return;
     if (list_.deleteSelected() == WorksList::DeleteOutcome::Failed)
-        Dialogs::refused(this, QStringLiteral("删除失败："), list_.lastError());
+        dialogs_.refused(this, QStringLiteral("删除失败："), list_.lastError());
     showCells();
 }
 
@@ -237,7 +237,7 @@ void Form3::Image3_Click()
     const QString path = sjPath(pickFile(true));
     if (path.isEmpty())
         return;
-    Dialogs::tell(this, exportMessage(exportWorks(store_, path)));
+    dialogs_.tell(this, exportMessage(exportWorks(store_, path)));
 }
 
 void Form3::Image5_Click()
@@ -257,7 +257,7 @@ void Form3::Image5_Click()
         });
         message = importMessage(result);
     }
-    Dialogs::tell(this, message);
+    dialogs_.tell(this, message);
     list_.load();
     showCells();
 }

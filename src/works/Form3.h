@@ -14,6 +14,7 @@ class CharacterStore;
 }
 
 namespace quillora::shell {
+class Dialogs;
 class ArtPicture;
 class Navigator;
 class OutlineShape;
@@ -43,7 +44,7 @@ public:
     // folders: where the dialogs start, kept by main for the program's run.
     // navigator: its home window is the composing window that reopening
     // writes into; without one (a window on its own) reopening only closes.
-    Form3(store::CharacterStore& store, CollectionFolders& folders, shell::Navigator* navigator = nullptr,
+    Form3(store::CharacterStore& store, shell::Dialogs& dialogs, CollectionFolders& folders, shell::Navigator* navigator = nullptr,
           FilePicker pickFile = systemFilePicker, QWidget* parent = nullptr);
 
     const WorksList& list() const { return list_; }
@@ -71,6 +72,7 @@ private:
     void closeWindow();
 
     store::CharacterStore& store_;
+    shell::Dialogs& dialogs_;
     shell::Navigator* navigator_;
     WorksList list_;
     CollectionFolders& folders_;

@@ -1,11 +1,11 @@
 #include "chars/Form11.h"
 #include "shell/Controls.h"
-#include "shell/Dialogs.h"
 #include "shell/LetterKeyboard.h"
 #include "shell/Navigator.h"
 #include "shell/Twips.h"
 #include "store/CharacterStore.h"
 
+#include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 
 #include <QComboBox>
@@ -17,7 +17,7 @@
 
 using quillora::chars::Form11;
 using quillora::chars::kGridCells;
-using quillora::shell::Dialogs;
+using quillora::testsupport::ScriptedDialogs;
 using quillora::shell::LibrarySearchModes;
 using quillora::shell::Navigator;
 using quillora::shell::PictureButton;
@@ -91,6 +91,7 @@ private:
     void chooseGroup(const QString& name);
     QStringList stored(const QString& statement);
 
+    ScriptedDialogs dialogs;  // before the windows that keep a reference to it
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<CharacterStore> store;
     std::unique_ptr<Form11> form;
@@ -126,12 +127,13 @@ void Form11Test::init()
                                      QStringLiteral("中华新韵：十一庚平\r\n英文：east")}));
     QVERIFY(store->exec(dictionary, {QStringLiteral("行"), QStringLiteral("xíng háng"), QStringLiteral("行走")}));
     QVERIFY(fixture.commit());
-    Dialogs::clearRecord();
+    dialogs.clearRecord();
 }
 
 void Form11Test::cleanup()
 {
-    QCOMPARE(Dialogs::pendingAnswers(), 0);
+    QCOMPARE(dialogs.pendingAnswers(), 0);
+    QCOMPARE(dialogs.unanswered(), 0);
     form.reset();
     store.reset();
     dir.reset();
@@ -139,7 +141,7 @@ void Form11Test::cleanup()
 
 Form11* Form11Test::openForm()
 {
-    form = std::make_unique<Form11>(*store);
+    form = std::make_unique<Form11>(*store, dialogs);
     form->show();
     return form.get();
 }
@@ -357,7 +359,7 @@ void Form11Test::characterSearchOnEveryChange()
 void Form11Test::keyboardSearchesPinyin()
 {
     LibrarySearchModes modes{true, true};
-    form = std::make_unique<Form11>(*store, nullptr, &modes);
+    form = std::make_unique<Form11>(*store, dialogs, nullptr, &modes);
     form->show();
     click(Form11::FindCharacter);
     click(Form11::FindPinyin);
@@ -394,7 +396,7 @@ void Form11Test::addChangeAndDelete()
     QCOMPARE(form->tables().list().count(), kRows + 1);
     QCOMPARE(pageLabel(), QStringLiteral("第1页"));
     QVERIFY(text(QStringLiteral("Text2")).isEmpty());
-    QVERIFY(Dialogs::record().isEmpty());
+    QVERIFY(dialogs.record().isEmpty());
 
     // 修改: the record and the dictionary text, then "OK".
     chooseGroup(QStringLiteral("庚"));
@@ -402,9 +404,9 @@ void Form11Test::addChangeAndDelete()
     box(QStringLiteral("Text3"))->setText(QStringLiteral("2"));
     auto* text8 = form->findChild<QPlainTextEdit*>(QStringLiteral("Text8"));
     text8->setPlainText(text8->toPlainText() + QStringLiteral("\n例：东风"));
-    Dialogs::setNextAnswer(QMessageBox::Ok);
+    dialogs.setNextAnswer(QMessageBox::Ok);
     click(Form11::ChangeRecord);
-    QCOMPARE(Dialogs::record(), QStringList{"OK"});
+    QCOMPARE(dialogs.record(), QStringList{"OK"});
     QCOMPARE(stored(QStringLiteral("select *from 中华新韵 where id=1")), (QStringList{"1 东 2 dong1 11"}));
     QCOMPARE(cells().size(), kGridCells);  // the whole book again
     store->Open(QStringLiteral("select *from 字典 where id=1"));
@@ -413,16 +415,16 @@ void Form11Test::addChangeAndDelete()
     QCOMPARE(content, QStringLiteral("中华新韵：十一庚平\r\n英文：east\r\n例：东风"));
     QCOMPARE(text(QStringLiteral("Text2")), QStringLiteral("东"));  // the row keeps its texts
 
-    Dialogs::setNextAnswer(QMessageBox::Ok);
+    dialogs.setNextAnswer(QMessageBox::Ok);
     click(Form11::ChangeRecord);
     store->Open(QStringLiteral("select *from 字典 where id=1"));
     QCOMPARE(store->text(QStringLiteral("内容")), content);
     store->Close();
 
     // 删除: no question, the row gone, the record row empty.
-    Dialogs::clearRecord();
+    dialogs.clearRecord();
     click(Form11::DeleteRecord);
-    QVERIFY(Dialogs::record().isEmpty());
+    QVERIFY(dialogs.record().isEmpty());
     QVERIFY(stored(QStringLiteral("select *from 中华新韵 where id=1")).isEmpty());
     QCOMPARE(cells().front(), QStringLiteral("长"));
     QVERIFY(text(QStringLiteral("Text1")).isEmpty());
@@ -435,7 +437,7 @@ void Form11Test::editsWithoutAnIdDoNothing()
     box(QStringLiteral("Text2"))->setText(QStringLiteral("改"));
     click(Form11::ChangeRecord);
     click(Form11::DeleteRecord);
-    QVERIFY(Dialogs::record().isEmpty());
+    QVERIFY(dialogs.record().isEmpty());
     QCOMPARE(cells(), (QStringList{"长", "行"}));
     QCOMPARE(text(QStringLiteral("Text2")), QStringLiteral("改"));
     QCOMPARE(stored(QStringLiteral("select *from 中华新韵")).size(), kRows);
@@ -446,17 +448,17 @@ void Form11Test::failedEditsAreReportedAndKeepTheRow()
     openForm();
     clickCell(0);
     QVERIFY(store->exec(QStringLiteral("delete from 中华新韵 where id = 1")));
-    Dialogs::setNextAnswer(QMessageBox::Ok);
+    dialogs.setNextAnswer(QMessageBox::Ok);
     click(Form11::ChangeRecord);  // the row went away behind the window's back
-    QCOMPARE(Dialogs::record().size(), 1);
-    QVERIFY(Dialogs::record().front().startsWith(QStringLiteral("修改失败！")));
+    QCOMPARE(dialogs.record().size(), 1);
+    QVERIFY(dialogs.record().front().startsWith(QStringLiteral("修改失败！")));
 
     QVERIFY(store->exec(QStringLiteral("drop table 中华新韵")));
-    Dialogs::clearRecord();
-    Dialogs::setNextAnswer(QMessageBox::Ok);
+    dialogs.clearRecord();
+    dialogs.setNextAnswer(QMessageBox::Ok);
     click(Form11::AddRecord);
-    QCOMPARE(Dialogs::record().size(), 1);
-    QVERIFY(Dialogs::record().front().startsWith(QStringLiteral("加入失败！")));
+    QCOMPARE(dialogs.record().size(), 1);
+    QVERIFY(dialogs.record().front().startsWith(QStringLiteral("加入失败！")));
     QCOMPARE(text(QStringLiteral("Text2")), QStringLiteral("东"));  // nothing typed is lost
 }
 
@@ -465,7 +467,7 @@ void Form11Test::returnKeepsEverything()
     Navigator navigator;
     WindowShell home(QStringLiteral("Form1"), 15300, 8835);
     navigator.setHome(&home);
-    navigator.setFactory(WindowId::Form11, [this](Navigator& nav) { return new Form11(*store, &nav); });
+    navigator.setFactory(WindowId::Form11, [this](Navigator& nav) { return new Form11(*store, dialogs, &nav); });
     home.show();
 
     auto* shown = qobject_cast<Form11*>(navigator.openFromMenu(WindowId::Form11));

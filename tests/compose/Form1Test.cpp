@@ -4,13 +4,13 @@
 #include "compose/Form1.h"
 #include "compose/RulesPanel.h"
 #include "shell/Controls.h"
-#include "shell/Dialogs.h"
 #include "shell/Navigator.h"
 #include "shell/Twips.h"
 #include "store/CharacterStore.h"
 
 #include "QuietOffscreen.h"
 #include "StandInWindows.h"
+#include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 
 #include <QFrame>
@@ -26,7 +26,7 @@
 #include <QtTest>
 
 using quillora::compose::Form1;
-using quillora::shell::Dialogs;
+using quillora::testsupport::ScriptedDialogs;
 using quillora::shell::Navigator;
 using quillora::shell::PictureButton;
 using quillora::shell::WindowId;
@@ -101,6 +101,7 @@ private:
     int works(const QString& title = QString());
     void pickPattern(const QString& tune, const QString& lines);
 
+    ScriptedDialogs dialogs;  // before the windows that keep a reference to it
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<CharacterStore> store;
     std::unique_ptr<Navigator> navigator;
@@ -125,17 +126,18 @@ void Form1Test::init()
     }
     navigator = std::make_unique<Navigator>();
     quillora::testsupport::registerStandIns(*navigator);
-    form = std::make_unique<Form1>(*store, *navigator);
+    form = std::make_unique<Form1>(*store, dialogs, *navigator);
     form->move(100, 100);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    Dialogs::clearRecord();
+    dialogs.clearRecord();
 }
 
 void Form1Test::cleanup()
 {
-    QCOMPARE(Dialogs::pendingAnswers(), 0);
-    Dialogs::clearRecord();
+    QCOMPARE(dialogs.pendingAnswers(), 0);
+    QCOMPARE(dialogs.unanswered(), 0);
+    dialogs.clearRecord();
     form.reset();
     navigator.reset();
     store.reset();
@@ -291,7 +293,7 @@ void Form1Test::bookChoiceIsRememberedBetweenRuns()
     const QString file = dir->filePath(QStringLiteral("settings.ini"));
     {
         QSettings settings(file, QSettings::IniFormat);
-        form = std::make_unique<Form1>(*store, *navigator, &settings);
+        form = std::make_unique<Form1>(*store, dialogs, *navigator, &settings);
         form->show();
         click(QStringLiteral("Image15"));
         click(QStringLiteral("Image20"));
@@ -299,7 +301,7 @@ void Form1Test::bookChoiceIsRememberedBetweenRuns()
         form.reset();
     }
     QSettings settings(file, QSettings::IniFormat);
-    form = std::make_unique<Form1>(*store, *navigator, &settings);
+    form = std::make_unique<Form1>(*store, dialogs, *navigator, &settings);
     form->show();
     QCOMPARE(form->rhymeBook(), QStringLiteral("词林正韵"));
     QVERIFY(control<QWidget>(QStringLiteral("Image20"))->isVisible());
@@ -315,7 +317,7 @@ void Form1Test::bookChoiceIsRememberedBetweenRuns()
 
     // A remembered name that is no book leaves 中华新韵.
     settings.setValue(QStringLiteral("compose/rhymeBook"), QStringLiteral("洪武正韵"));
-    form = std::make_unique<Form1>(*store, *navigator, &settings);
+    form = std::make_unique<Form1>(*store, dialogs, *navigator, &settings);
     QCOMPARE(form->rhymeBook(), QStringLiteral("中华新韵"));
 }
 
@@ -383,10 +385,10 @@ void Form1Test::saveNewWork()
 {
     setText(QStringLiteral("Text4"), QStringLiteral("春晓"));
     pickPattern(QStringLiteral("测试调"), QStringLiteral("○○\n●●\n○△\n"));
-    Dialogs::setNextAnswer(QMessageBox::Yes);
+    dialogs.setNextAnswer(QMessageBox::Yes);
     click(QStringLiteral("Image12"));
 
-    QCOMPARE(Dialogs::record(), QStringList{QStringLiteral("真的要保存当前数据吗？")});
+    QCOMPARE(dialogs.record(), QStringList{QStringLiteral("真的要保存当前数据吗？")});
     // The body box gains one line break; the stored body ends in "||".
     QCOMPARE(form->boxes().Text2, QStringLiteral("在此处撰写诗词\r\n\r\n"));
     QVERIFY(store->Open(QStringLiteral("select *from 作品 where 篇名 =?"), QStringLiteral("春晓")));
@@ -402,16 +404,16 @@ void Form1Test::saveNewWork()
 void Form1Test::saveAsksBeforeOverwriting()
 {
     setText(QStringLiteral("Text4"), QStringLiteral("春晓"));
-    Dialogs::setNextAnswer(QMessageBox::Yes);
+    dialogs.setNextAnswer(QMessageBox::Yes);
     click(QStringLiteral("Image12"));
 
     // Overwrite answered No: nothing changes, nothing is added.
     setText(QStringLiteral("Text2"), QStringLiteral("新的一行\n"));
-    Dialogs::clearRecord();
-    Dialogs::setNextAnswer(QMessageBox::Yes);
-    Dialogs::setNextAnswer(QMessageBox::No);
+    dialogs.clearRecord();
+    dialogs.setNextAnswer(QMessageBox::Yes);
+    dialogs.setNextAnswer(QMessageBox::No);
     click(QStringLiteral("Image12"));
-    QCOMPARE(Dialogs::record(),
+    QCOMPARE(dialogs.record(),
              (QStringList{QStringLiteral("真的要保存当前数据吗？"), QStringLiteral("有同名文件，要覆盖原有的文件吗？")}));
     QCOMPARE(works(), 1);
     QVERIFY(store->Open(QStringLiteral("select *from 作品")));
@@ -419,8 +421,8 @@ void Form1Test::saveAsksBeforeOverwriting()
     store->Close();
 
     // Overwrite answered Yes: the row changes and the body box gains no line break.
-    Dialogs::setNextAnswer(QMessageBox::Yes);
-    Dialogs::setNextAnswer(QMessageBox::Yes);
+    dialogs.setNextAnswer(QMessageBox::Yes);
+    dialogs.setNextAnswer(QMessageBox::Yes);
     click(QStringLiteral("Image12"));
     QCOMPARE(works(), 1);
     QCOMPARE(form->boxes().Text2, QStringLiteral("新的一行\r\n"));
@@ -431,16 +433,16 @@ void Form1Test::saveAsksBeforeOverwriting()
 
 void Form1Test::saveDeclinedOrUntitledStoresNothing()
 {
-    Dialogs::setNextAnswer(QMessageBox::No);
+    dialogs.setNextAnswer(QMessageBox::No);
     click(QStringLiteral("Image12"));
     QCOMPARE(works(), 0);
     QCOMPARE(form->boxes().Text2, QStringLiteral("在此处撰写诗词\r\n"));
 
     // After 清空 the title is empty: no question at all.
     click(QStringLiteral("Image13"));
-    Dialogs::clearRecord();
+    dialogs.clearRecord();
     click(QStringLiteral("Image12"));
-    QVERIFY(Dialogs::record().isEmpty());
+    QVERIFY(dialogs.record().isEmpty());
     QCOMPARE(works(), 0);
 }
 
@@ -451,21 +453,21 @@ void Form1Test::saveLooksUpTitleAsTypedAndPurgesOneUntitledWork()
 
     // A leading blank is looked up with the blank but stored without it.
     setText(QStringLiteral("Text4"), QStringLiteral(" 春晓"));
-    Dialogs::setNextAnswer(QMessageBox::Yes);
+    dialogs.setNextAnswer(QMessageBox::Yes);
     click(QStringLiteral("Image12"));
     QCOMPARE(works(QStringLiteral("春晓")), 1);
     QCOMPARE(works(), 2);  // one untitled work went
-    Dialogs::setNextAnswer(QMessageBox::Yes);
+    dialogs.setNextAnswer(QMessageBox::Yes);
     click(QStringLiteral("Image12"));
     QCOMPARE(works(QStringLiteral("春晓")), 2);
     QCOMPARE(works(), 2);  // and the other
 
     // A title with an apostrophe is found like any other.
     setText(QStringLiteral("Text4"), QStringLiteral("Li Bai's moon"));
-    Dialogs::setNextAnswer(QMessageBox::Yes);
+    dialogs.setNextAnswer(QMessageBox::Yes);
     click(QStringLiteral("Image12"));
-    Dialogs::setNextAnswer(QMessageBox::Yes);
-    Dialogs::setNextAnswer(QMessageBox::No);
+    dialogs.setNextAnswer(QMessageBox::Yes);
+    dialogs.setNextAnswer(QMessageBox::No);
     click(QStringLiteral("Image12"));
     QCOMPARE(works(QStringLiteral("Li Bai's moon")), 1);
 }
@@ -475,13 +477,13 @@ void Form1Test::saveTheStoreRejectsIsReported()
     QVERIFY(store->exec(QStringLiteral(
         "create trigger full before insert on 作品 begin select raise(abort, 'database or disk is full'); end")));
     setText(QStringLiteral("Text4"), QStringLiteral("春晓"));
-    Dialogs::setNextAnswer(QMessageBox::Yes);
-    Dialogs::setNextAnswer(QMessageBox::Ok);
+    dialogs.setNextAnswer(QMessageBox::Yes);
+    dialogs.setNextAnswer(QMessageBox::Ok);
     click(QStringLiteral("Image12"));
     QCOMPARE(works(), 0);
-    QCOMPARE(Dialogs::record().size(), 2);
-    QVERIFY(Dialogs::record().last().startsWith(QStringLiteral("作品没有保存：")));
-    QVERIFY(Dialogs::record().last().contains(QStringLiteral("disk is full")));
+    QCOMPARE(dialogs.record().size(), 2);
+    QVERIFY(dialogs.record().last().startsWith(QStringLiteral("作品没有保存：")));
+    QVERIFY(dialogs.record().last().contains(QStringLiteral("disk is full")));
 }
 
 void Form1Test::menuSwitchesWindows()
@@ -549,11 +551,11 @@ void Form1Test::exitClosesEveryWindow()
 {
     click(QStringLiteral("Image9"));
     QWidget* patterns = navigator->window(WindowId::Form2);
-    Dialogs::clearRecord();
+    dialogs.clearRecord();
     click(QStringLiteral("Image17"));
     QVERIFY(form->isHidden());
     QVERIFY(patterns->isHidden());
-    QVERIFY(Dialogs::record().isEmpty());
+    QVERIFY(dialogs.record().isEmpty());
 }
 
 void Form1Test::dragsWindowOnlyByItsBackground()
@@ -633,15 +635,15 @@ void Form1Test::hoverFrameFollowsButtonsAndParks()
     QCOMPARE(frame->pos(), QPoint(px(-2000), px(-2000)));
 
     // A double-click on a button is one click: 保存 asks once.
-    Dialogs::setNextAnswer(QMessageBox::No);
+    dialogs.setNextAnswer(QMessageBox::No);
     QTest::mouseDClick(window, Qt::LeftButton, {}, save->geometry().center());
-    QCOMPARE(Dialogs::record().size(), 1);
+    QCOMPARE(dialogs.record().size(), 1);
 
     // Press border while held, none after the release.
     auto* button = qobject_cast<quillora::shell::PictureButton*>(save);
     QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
     QVERIFY(button->hasBorder());
-    Dialogs::setNextAnswer(QMessageBox::No);
+    dialogs.setNextAnswer(QMessageBox::No);
     QTest::mouseRelease(button, Qt::LeftButton, {}, button->rect().center());
     QVERIFY(!button->hasBorder());
 }
@@ -753,7 +755,7 @@ void Form1Test::marksByTheRulesAreAnOptionKeptBetweenRuns()
 {
     using quillora::shell::PictureButton;
     QSettings settings(dir->filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
-    form = std::make_unique<Form1>(*store, *navigator, &settings);
+    form = std::make_unique<Form1>(*store, dialogs, *navigator, &settings);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     addRegulatedVerse(*store);
@@ -776,7 +778,7 @@ void Form1Test::marksByTheRulesAreAnOptionKeptBetweenRuns()
     QVERIFY(text(QStringLiteral("Label4")).startsWith(QStringLiteral(" *存在平仄错误！")));
 
     // The next run starts with the marks as the writer left them.
-    form = std::make_unique<Form1>(*store, *navigator, &settings);
+    form = std::make_unique<Form1>(*store, dialogs, *navigator, &settings);
     QCOMPARE(control<PictureButton>(QStringLiteral("Image21"))->caption(), quillora::compose::kMarksByRules);
 }
 

@@ -1,10 +1,10 @@
 #include "knowledge/Form4.h"
 #include "shell/Controls.h"
-#include "shell/Dialogs.h"
 #include "shell/Navigator.h"
 #include "shell/Twips.h"
 #include "store/CharacterStore.h"
 
+#include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 
 #include <QLineEdit>
@@ -14,7 +14,7 @@
 #include <QtTest>
 
 using quillora::knowledge::Form4;
-using quillora::shell::Dialogs;
+using quillora::testsupport::ScriptedDialogs;
 using quillora::shell::PictureButton;
 using quillora::store::Access;
 using quillora::store::CharacterStore;
@@ -70,6 +70,7 @@ private:
     QString label(const QString& name) const { return form->findChild<QLabel*>(name)->text(); }
     int rowCount();
 
+    ScriptedDialogs dialogs;  // before the windows that keep a reference to it
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<CharacterStore> store;
     std::unique_ptr<Form4> form;
@@ -81,12 +82,13 @@ void Form4Test::init()
     QVERIFY(dir->isValid());
     store = quillora::testsupport::storeIn(*dir);
     QVERIFY2(store->create(), qPrintable(store->lastError()));
-    Dialogs::clearRecord();
+    dialogs.clearRecord();
 }
 
 void Form4Test::cleanup()
 {
-    QCOMPARE(Dialogs::pendingAnswers(), 0);
+    QCOMPARE(dialogs.pendingAnswers(), 0);
+    QCOMPARE(dialogs.unanswered(), 0);
     form.reset();
     store.reset();
     dir.reset();
@@ -107,7 +109,7 @@ void Form4Test::addFivePages()
 
 Form4* Form4Test::openForm()
 {
-    form = std::make_unique<Form4>(*store);
+    form = std::make_unique<Form4>(*store, dialogs);
     form->show();
     return form.get();
 }
@@ -129,7 +131,7 @@ void Form4Test::moveOver(QWidget* widget, QPoint at)
 void Form4Test::answer(std::initializer_list<QMessageBox::StandardButton> answers)
 {
     for (auto a : answers)
-        Dialogs::setNextAnswer(a);
+        dialogs.setNextAnswer(a);
 }
 
 int Form4Test::rowCount()
@@ -193,7 +195,7 @@ void Form4Test::pagingStopsAtBothEnds()
     click(Form4::PreviousPage);
     QCOMPARE(page(), QStringLiteral("第 4 页"));
     QCOMPARE(id(), QStringLiteral("5"));
-    QCOMPARE(Dialogs::record(), QStringList());
+    QCOMPARE(dialogs.record(), QStringList());
 }
 
 void Form4Test::insertShowsTheBlankPage_data()
@@ -224,7 +226,7 @@ void Form4Test::insertShowsTheBlankPage()
 
     answer({QMessageBox::Yes, QMessageBox::Ok});
     click(button);
-    QCOMPARE(Dialogs::record(), QStringList({kAskInsert, QStringLiteral("ok!插入成功！")}));
+    QCOMPARE(dialogs.record(), QStringList({kAskInsert, QStringLiteral("ok!插入成功！")}));
     QCOMPARE(page(), shown);
     QCOMPARE(title(), kBlankTitle);
     QCOMPARE(text(), kBlankText);
@@ -284,7 +286,7 @@ void Form4Test::deleteShowsThePageThatTookItsNumber()
         click(Form4::NextPage);
     answer({QMessageBox::Yes, QMessageBox::Ok});
     click(Form4::DeletePage);
-    QCOMPARE(Dialogs::record(), QStringList({kAskDelete, QStringLiteral("ok!删除成功！")}));
+    QCOMPARE(dialogs.record(), QStringList({kAskDelete, QStringLiteral("ok!删除成功！")}));
     QCOMPARE(page(), shown);
     QCOMPARE(title(), shownTitle);
     QCOMPARE(rowCount(), 4);
@@ -312,7 +314,7 @@ void Form4Test::answeringNoChangesNothing()
     form->findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(QStringLiteral("改过的题"));
     answer({QMessageBox::No});
     click(button);
-    QCOMPARE(Dialogs::record(), QStringList{question});
+    QCOMPARE(dialogs.record(), QStringList{question});
     QCOMPARE(page(), QStringLiteral("第 2 页"));
     QCOMPARE(title(), QStringLiteral("改过的题"));
     QCOMPARE(rowCount(), 5);
@@ -334,16 +336,16 @@ void Form4Test::emptyBook()
     QCOMPARE(page(), QStringLiteral("第 1 页"));
 
     click(Form4::DeletePage);  // no page, no question
-    QCOMPARE(Dialogs::record(), QStringList());
+    QCOMPARE(dialogs.record(), QStringList());
     answer({QMessageBox::Yes});
     click(Form4::SavePage);  // asks, then has nothing to save
-    QCOMPARE(Dialogs::record(), QStringList{kAskSave});
+    QCOMPARE(dialogs.record(), QStringList{kAskSave});
     QCOMPARE(rowCount(), 0);
 
-    Dialogs::clearRecord();
+    dialogs.clearRecord();
     answer({QMessageBox::Yes, QMessageBox::Ok});
     click(Form4::InsertAfter);
-    QCOMPARE(Dialogs::record(), QStringList({kAskInsert, QStringLiteral("ok!插入成功！")}));
+    QCOMPARE(dialogs.record(), QStringList({kAskInsert, QStringLiteral("ok!插入成功！")}));
     QCOMPARE(page(), QStringLiteral("第 2 页"));
     QVERIFY(title().isEmpty() && text().isEmpty());
     click(Form4::PreviousPage);
@@ -375,7 +377,7 @@ void Form4Test::saveStoresTextAsTyped()
     form->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->setPlainText(QStringLiteral(" 一行\n二行  "));
     answer({QMessageBox::Yes, QMessageBox::Ok});
     click(Form4::SavePage);
-    QCOMPARE(Dialogs::record(), QStringList({kAskSave, QStringLiteral("ok!修改成功！")}));
+    QCOMPARE(dialogs.record(), QStringList({kAskSave, QStringLiteral("ok!修改成功！")}));
     QCOMPARE(page(), QStringLiteral("第 3 页"));
 
     store->Open(QStringLiteral("select *from 常识 where id=?"), 4);
@@ -399,7 +401,7 @@ void Form4Test::failedInsertIsReportedAndChangesNothing()
     click(Form4::NextPage);
     answer({QMessageBox::Yes, QMessageBox::Ok});
     click(Form4::InsertBefore);
-    const QStringList record = Dialogs::record();
+    const QStringList record = dialogs.record();
     QCOMPARE(record.size(), 2);
     QCOMPARE(record[0], kAskInsert);
     QVERIFY2(record[1].startsWith(QStringLiteral("插入失败！")) && record[1].contains("disk jammed"),
@@ -433,7 +435,7 @@ void Form4Test::returnGoesHomeThroughTheNavigator()
     quillora::shell::WindowShell home(QStringLiteral("Form1"), 15300, 8835);
     navigator.setHome(&home);
     navigator.setFactory(quillora::shell::WindowId::Form4,
-                         [this](quillora::shell::Navigator& n) { return new Form4(*store, &n); });
+                         [this](quillora::shell::Navigator& n) { return new Form4(*store, dialogs, &n); });
     home.show();
     auto* opened = qobject_cast<Form4*>(navigator.openFromMenu(quillora::shell::WindowId::Form4));
     QVERIFY(opened);

@@ -1,10 +1,10 @@
 #include "library/Form5.h"
 #include "shell/Controls.h"
-#include "shell/Dialogs.h"
 #include "shell/LetterKeyboard.h"
 #include "shell/Navigator.h"
 
 #include "LibraryFixture.h"
+#include "ScriptedDialogs.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -13,7 +13,7 @@
 #include <QtTest>
 
 using quillora::library::Form5;
-using quillora::shell::Dialogs;
+using quillora::testsupport::ScriptedDialogs;
 using quillora::shell::LetterKeyboard;
 using quillora::shell::LibrarySearchModes;
 using quillora::shell::PictureButton;
@@ -58,7 +58,7 @@ private:
     void click(int index);
     void clickLabel(const QString& name);
     void key(QChar letter);
-    static void answer(std::initializer_list<QMessageBox::StandardButton> answers);
+    void answer(std::initializer_list<QMessageBox::StandardButton> answers);
     void setBoxes(const QString& title, const QString& author, const QString& poem);
     QStringList captions(const QString& list) const;
     QString caption(const QString& name) const { return form->findChild<QLabel*>(name)->text(); }
@@ -66,6 +66,7 @@ private:
     QPlainTextEdit* poemBox() const { return form->findChild<QPlainTextEdit*>(QStringLiteral("Text4")); }
     LetterKeyboard* keyboard() const { return form->findChild<LetterKeyboard*>(QStringLiteral("Frame3")); }
 
+    ScriptedDialogs dialogs;  // before the windows that keep a reference to it
     std::unique_ptr<LibraryFixture> db;
     LibrarySearchModes modes;
     std::unique_ptr<Form5> form;
@@ -76,19 +77,20 @@ void Form5Test::init()
     db = std::make_unique<LibraryFixture>();
     QVERIFY2(db->create(), qPrintable(db->store->lastError()));
     modes = {};
-    Dialogs::clearRecord();
+    dialogs.clearRecord();
 }
 
 void Form5Test::cleanup()
 {
-    QCOMPARE(Dialogs::pendingAnswers(), 0);
+    QCOMPARE(dialogs.pendingAnswers(), 0);
+    QCOMPARE(dialogs.unanswered(), 0);
     form.reset();
     db.reset();
 }
 
 Form5* Form5Test::openForm()
 {
-    form = std::make_unique<Form5>(*db->store, modes);
+    form = std::make_unique<Form5>(*db->store, dialogs, modes);
     form->show();
     return form.get();
 }
@@ -117,7 +119,7 @@ void Form5Test::key(QChar letter)
 void Form5Test::answer(std::initializer_list<QMessageBox::StandardButton> answers)
 {
     for (auto a : answers)
-        Dialogs::setNextAnswer(a);
+        dialogs.setNextAnswer(a);
 }
 
 void Form5Test::setBoxes(const QString& title, const QString& author, const QString& poem)
@@ -317,7 +319,7 @@ void Form5Test::returnHidesAndKeepsEverything()
     quillora::shell::WindowShell home(QStringLiteral("Form1"), 15300, 8835);
     navigator.setHome(&home);
     navigator.setFactory(quillora::shell::WindowId::Form5, [this](quillora::shell::Navigator& nav) {
-        form = std::make_unique<Form5>(*db->store, modes, &nav);
+        form = std::make_unique<Form5>(*db->store, dialogs, modes, &nav);
         return form.get();
     });
     navigator.openFromMenu(quillora::shell::WindowId::Form5);
@@ -348,7 +350,7 @@ void Form5Test::addKeepsOneAuthorRowPerName()
     setBoxes(QStringLiteral("登鹳雀楼"), QStringLiteral("  王之涣 "), QStringLiteral("白日依山尽"));
     answer({QMessageBox::Yes, QMessageBox::Ok});
     click(Form5::AddWork);
-    QCOMPARE(Dialogs::record(), (QStringList{kAskAdd, kStored}));
+    QCOMPARE(dialogs.record(), (QStringList{kAskAdd, kStored}));
     QCOMPARE(box(QStringLiteral("Text7"))->text(), QStringLiteral("王之涣"));
     QCOMPARE(db->count(QStringLiteral("select *from 作者")), 1);
     QCOMPARE(db->value(QStringLiteral("select *from 作者 where 姓名=?"), QStringLiteral("王之涣"), QStringLiteral("拼音")),
@@ -366,10 +368,10 @@ void Form5Test::addKeepsOneAuthorRowPerName()
     QCOMPARE(captions(QStringLiteral("Label4")), (QStringList{QStringLiteral("登鹳雀楼"), QStringLiteral("凉州词")}));
 
     // An empty box: no question, nothing stored, the lists reloaded all the same.
-    Dialogs::clearRecord();
+    dialogs.clearRecord();
     box(QStringLiteral("Text6"))->clear();
     click(Form5::AddWork);
-    QCOMPARE(Dialogs::record(), QStringList());
+    QCOMPARE(dialogs.record(), QStringList());
     QCOMPARE(db->count(QStringLiteral("select *from 诗词库")), 2);
 }
 
@@ -386,7 +388,7 @@ void Form5Test::answeringNoToAddStillReloads()
 
     answer({QMessageBox::No});
     click(Form5::AddWork);
-    QCOMPARE(Dialogs::record(), QStringList{kAskAdd});
+    QCOMPARE(dialogs.record(), QStringList{kAskAdd});
     QCOMPARE(db->count(QStringLiteral("select *from 诗词库")), 3);
     QCOMPARE(captions(QStringLiteral("Label5")).size(), 3);
     QCOMPARE(captions(QStringLiteral("Label4")),
@@ -410,7 +412,7 @@ void Form5Test::changeWritesInitialsWithoutTheBlank()
 
     answer({QMessageBox::Yes, QMessageBox::Ok});
     click(Form5::ChangeWork);
-    QCOMPARE(Dialogs::record(), (QStringList{kAskChange, kAskChange, QStringLiteral("修改完毕!")}));
+    QCOMPARE(dialogs.record(), (QStringList{kAskChange, kAskChange, QStringLiteral("修改完毕!")}));
     const QString byTitle = QStringLiteral("select *from 诗词库 where 标题 =?");
     QCOMPARE(db->value(byTitle, QStringLiteral("春眠"), QStringLiteral("拼音")), QStringLiteral("CM"));
     QCOMPARE(db->value(byTitle, QStringLiteral("春眠"), QStringLiteral("作者拼音")), QStringLiteral("LB"));
@@ -433,7 +435,7 @@ void Form5Test::deletingTheOnlyPoemOfAnAuthor()
 
     answer({QMessageBox::Yes, QMessageBox::Ok});
     click(Form5::DeleteWork);
-    QCOMPARE(Dialogs::record(), (QStringList{kAskDelete, QStringLiteral("删除完毕!")}));
+    QCOMPARE(dialogs.record(), (QStringList{kAskDelete, QStringLiteral("删除完毕!")}));
     QCOMPARE(captions(QStringLiteral("Label5")), QStringList());
     QCOMPARE(captions(QStringLiteral("Label4")), QStringList());
     QCOMPARE(box(QStringLiteral("Text6"))->text(), QString());
@@ -444,7 +446,7 @@ void Form5Test::deletingTheOnlyPoemOfAnAuthor()
 
     // The choice is gone: a second press asks nothing.
     click(Form5::DeleteWork);
-    QCOMPARE(Dialogs::record().size(), 2);
+    QCOMPARE(dialogs.record().size(), 2);
 }
 
 void Form5Test::changeAndDeleteWithoutAChosenWorkDoNothing()
@@ -455,7 +457,7 @@ void Form5Test::changeAndDeleteWithoutAChosenWorkDoNothing()
     setBoxes(QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("丙丁"));
     click(Form5::ChangeWork);
     click(Form5::DeleteWork);
-    QCOMPARE(Dialogs::record(), QStringList());
+    QCOMPARE(dialogs.record(), QStringList());
     QCOMPARE(db->value(QStringLiteral("select *from 诗词库 where id =?"), 1, QStringLiteral("标题")),
              QStringLiteral("春晓"));
 }
@@ -477,10 +479,10 @@ void Form5Test::resetWritesEightTitleInitialsAndABlank()
     click(Form5::ChangeWork);
     QCOMPARE(db->value(byTitle, title, QStringLiteral("拼音")), QStringLiteral("CJHYYCJHYYCJ"));
 
-    Dialogs::clearRecord();
+    dialogs.clearRecord();
     answer({QMessageBox::Ok});
     click(Form5::ResetInitials);
-    QCOMPARE(Dialogs::record(), QStringList{kStored});
+    QCOMPARE(dialogs.record(), QStringList{kStored});
     QCOMPARE(db->value(byTitle, title, QStringLiteral("拼音")), QStringLiteral("CJHYYCJH "));
     QCOMPARE(db->value(byTitle, title, QStringLiteral("作者拼音")), QStringLiteral("ZRX "));
     QCOMPARE(db->value(QStringLiteral("select *from 作者 where 姓名=?"), QStringLiteral("张若虚"), QStringLiteral("拼音")),
@@ -496,8 +498,8 @@ void Form5Test::aChangeTheStoreRejectsIsReported()
     QVERIFY(db->store->exec(QStringLiteral("delete from 诗词库")));
     answer({QMessageBox::Yes, QMessageBox::Ok});
     click(Form5::ChangeWork);
-    QCOMPARE(Dialogs::record().size(), 2);
-    QVERIFY2(Dialogs::record()[1].startsWith(QStringLiteral("修改失败!")), qPrintable(Dialogs::record()[1]));
+    QCOMPARE(dialogs.record().size(), 2);
+    QVERIFY2(dialogs.record()[1].startsWith(QStringLiteral("修改失败!")), qPrintable(dialogs.record()[1]));
     QCOMPARE(captions(QStringLiteral("Label4")), QStringList());
 }
 

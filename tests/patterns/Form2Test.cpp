@@ -55,7 +55,7 @@ void Form2Test::init()
 {
     f = std::make_unique<ComposeFixture>();
     f->navigator->setFactory(WindowId::Form2, [this](quillora::shell::Navigator& nav) {
-        return new Form2(*f->store, nav);
+        return new Form2(*f->store, f->dialogs, nav);
     });
 }
 
@@ -275,7 +275,7 @@ void Form2Test::sealStepsThroughTheBooksAndASaveKeepsTheBook()
     QCOMPARE(f->form1->patternBook(), QStringLiteral("白香词谱"));
 
     f->setBox(QStringLiteral("Text4"), QStringLiteral("平林"));
-    quillora::shell::Dialogs::setNextAnswer(QMessageBox::Yes);
+    f->dialogs.setNextAnswer(QMessageBox::Yes);
     f->form1->Image12_Click();
     QVERIFY(f->store->Open(QStringLiteral("select *from 作品 where 篇名 =?"), QStringLiteral("平林")));
     QCOMPARE(f->store->text(QStringLiteral("词谱名")), QStringLiteral("白香词谱"));

@@ -5,7 +5,6 @@
 #include "shell/Twips.h"
 
 using quillora::patterns::Form6;
-using quillora::shell::Dialogs;
 using quillora::shell::px;
 using quillora::shell::WindowId;
 
@@ -59,16 +58,16 @@ private:
 
 void Form6Test::init()
 {
-    Dialogs::clearRecord();
     f = std::make_unique<ComposeFixture>();
     f->navigator->setFactory(WindowId::Form6, [this](quillora::shell::Navigator& nav) {
-        return new Form6(*f->store, nav);
+        return new Form6(*f->store, f->dialogs, nav);
     });
 }
 
 void Form6Test::cleanup()
 {
-    QCOMPARE(Dialogs::pendingAnswers(), 0);
+    QCOMPARE(f->dialogs.pendingAnswers(), 0);
+    QCOMPARE(f->dialogs.unanswered(), 0);
     w = nullptr;
     f.reset();
 }
@@ -211,9 +210,9 @@ void Form6Test::addThenFindItInTheList()
     type(edit(QStringLiteral("Text4")), QStringLiteral("望江南"));
     click(QStringLiteral("Label11"));
     type(edit(QStringLiteral("Text8_0")), QStringLiteral("梳洗罢"));
-    Dialogs::setNextAnswer(QMessageBox::Ok);
+    f->dialogs.setNextAnswer(QMessageBox::Ok);
     click(QStringLiteral("Image11"));  // 加入
-    QCOMPARE(Dialogs::record(), QStringList{QStringLiteral("存储完毕!")});
+    QCOMPARE(f->dialogs.record(), QStringList{QStringLiteral("存储完毕!")});
     QCOMPARE(row(1), QStringLiteral("望江南"));
     QCOMPARE(text(QStringLiteral("Text4")), QString());
     QCOMPARE(text(QStringLiteral("Text7_0")), QString());
@@ -222,11 +221,11 @@ void Form6Test::addThenFindItInTheList()
 
     // Without a title nothing is stored, and the writer is told so.
     click(QStringLiteral("Label11"));
-    Dialogs::clearRecord();
-    Dialogs::setNextAnswer(QMessageBox::Ok);
+    f->dialogs.clearRecord();
+    f->dialogs.setNextAnswer(QMessageBox::Ok);
     click(QStringLiteral("Image11"));
-    QCOMPARE(Dialogs::record().size(), 1);
-    QVERIFY(Dialogs::record().first() != QStringLiteral("存储完毕!"));
+    QCOMPARE(f->dialogs.record().size(), 1);
+    QVERIFY(f->dialogs.record().first() != QStringLiteral("存储完毕!"));
     QCOMPARE(rows(), 2);
     QCOMPARE(text(QStringLiteral("Text7_0")), QStringLiteral("○"));
 }
@@ -240,9 +239,9 @@ void Form6Test::modifyKeepsALongPatternWhole()
         click(QStringLiteral("Label7"));  // lines 6 to 24 in the boxes
     QCOMPARE(text(QStringLiteral("Text7_18")), QStringLiteral("句24"));
     type(edit(QStringLiteral("Text7_18")), QStringLiteral("改"));
-    Dialogs::setNextAnswer(QMessageBox::Ok);
+    f->dialogs.setNextAnswer(QMessageBox::Ok);
     click(QStringLiteral("Image9"));  // 修改
-    QCOMPARE(Dialogs::record(), QStringList{QStringLiteral("修改存储完毕!")});
+    QCOMPARE(f->dialogs.record(), QStringList{QStringLiteral("修改存储完毕!")});
 
     QString expected = numberedLines(QStringLiteral("句"), 25);
     expected.replace(QStringLiteral("句24-"), QStringLiteral("句24改-"));
@@ -255,10 +254,10 @@ void Form6Test::modifyWithoutAChoiceSaysSo()
     f->addPattern(QStringLiteral("忆江南"), QStringLiteral("●○○-"));
     open();
     type(edit(QStringLiteral("Text4")), QStringLiteral("别名"));
-    Dialogs::setNextAnswer(QMessageBox::Ok);
+    f->dialogs.setNextAnswer(QMessageBox::Ok);
     click(QStringLiteral("Image9"));
-    QCOMPARE(Dialogs::record().size(), 1);
-    QVERIFY(Dialogs::record().first() != QStringLiteral("修改存储完毕!"));
+    QCOMPARE(f->dialogs.record().size(), 1);
+    QVERIFY(f->dialogs.record().first() != QStringLiteral("修改存储完毕!"));
     QCOMPARE(stored(QStringLiteral("忆江南"), QStringLiteral("格律")), QStringLiteral("●○○-"));
     QCOMPARE(stored(QStringLiteral("别名"), QStringLiteral("格律")), QStringLiteral("<none>"));
 }
@@ -269,19 +268,19 @@ void Form6Test::deleteAsksFirst()
     f->addPattern(QStringLiteral("乙"), QStringLiteral("●-"));
     open();
     click(QStringLiteral("Image10"));  // nothing chosen: not even a question
-    QCOMPARE(Dialogs::record(), QStringList());
+    QCOMPARE(f->dialogs.record(), QStringList());
 
     click(QStringLiteral("Label4_0"));
-    Dialogs::setNextAnswer(QMessageBox::No);
+    f->dialogs.setNextAnswer(QMessageBox::No);
     click(QStringLiteral("Image10"));
-    QCOMPARE(Dialogs::record(), QStringList{QStringLiteral("真要删除当前数据吗？")});
+    QCOMPARE(f->dialogs.record(), QStringList{QStringLiteral("真要删除当前数据吗？")});
     QCOMPARE(rows(), 2);
     QCOMPARE(text(QStringLiteral("Text4")), QString());
     QCOMPARE(text(QStringLiteral("Text5")), QString());
     QCOMPARE(text(QStringLiteral("Text7_0")), QString());
 
     click(QStringLiteral("Label4_0"));
-    Dialogs::setNextAnswer(QMessageBox::Yes);
+    f->dialogs.setNextAnswer(QMessageBox::Yes);
     click(QStringLiteral("Image10"));
     QCOMPARE(rows(), 1);
     QCOMPARE(row(0), QStringLiteral("乙"));

@@ -2,10 +2,10 @@
 
 #include "compose/Form1.h"
 #include "shell/Controls.h"
-#include "shell/Dialogs.h"
 #include "shell/Navigator.h"
 #include "store/CharacterStore.h"
 
+#include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 
 #include <QLabel>
@@ -24,7 +24,7 @@ struct ComposeFixture {
         store = quillora::testsupport::storeIn(dir);
         QVERIFY2(store->create(), qPrintable(store->lastError()));
         navigator = std::make_unique<quillora::shell::Navigator>();
-        form1 = std::make_unique<quillora::compose::Form1>(*store, *navigator);
+        form1 = std::make_unique<quillora::compose::Form1>(*store, dialogs, *navigator);
         form1->moveTwips(1500, 1200);
         form1->show();
     }
@@ -73,6 +73,7 @@ struct ComposeFixture {
     }
 
     QTemporaryDir dir;
+    quillora::testsupport::ScriptedDialogs dialogs;
     std::unique_ptr<quillora::store::CharacterStore> store;
     std::unique_ptr<quillora::shell::Navigator> navigator;
     std::unique_ptr<quillora::compose::Form1> form1;

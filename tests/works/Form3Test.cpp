@@ -2,11 +2,11 @@
 // named controls on a database in a temporary folder.
 #include "compose/Form1.h"
 #include "shell/Controls.h"
-#include "shell/Dialogs.h"
 #include "shell/Navigator.h"
 #include "store/CharacterStore.h"
 #include "works/Form3.h"
 
+#include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 
 #include <QFileInfo>
@@ -19,7 +19,7 @@
 #include <memory>
 
 using quillora::compose::Form1;
-using quillora::shell::Dialogs;
+using quillora::testsupport::ScriptedDialogs;
 using quillora::shell::Navigator;
 using quillora::shell::PictureButton;
 using quillora::shell::WindowId;
@@ -58,6 +58,7 @@ private:
     QString line(const char* name) { return form1->findChild<QLineEdit*>(name)->text(); }
     QString label(const char* name) { return form1->findChild<QLabel*>(name)->text(); }
 
+    ScriptedDialogs dialogs;  // before the windows that keep a reference to it
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<CharacterStore> store;
     std::unique_ptr<CollectionFolders> folders;
@@ -76,20 +77,21 @@ void Form3Test::init()
     filePicker = nullptr;
     // Each test hands the window folders of its own and answers its file dialogs.
     navigator->setFactory(WindowId::Form3, [this](Navigator& nav) {
-        return new Form3(*store, *folders, &nav, [this](QWidget* parent, const Form3::FileRequest& request) {
+        return new Form3(*store, dialogs, *folders, &nav, [this](QWidget* parent, const Form3::FileRequest& request) {
             return filePicker ? filePicker(parent, request) : QString();
         });
     });
-    form1 = std::make_unique<Form1>(*store, *navigator);
+    form1 = std::make_unique<Form1>(*store, dialogs, *navigator);
     navigator->setHome(form1.get());
-    Dialogs::clearRecord();
+    dialogs.clearRecord();
 }
 
 void Form3Test::cleanup()
 {
     navigator->closeWindow(WindowId::Form3);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(Dialogs::pendingAnswers(), 0);
+    QCOMPARE(dialogs.pendingAnswers(), 0);
+    QCOMPARE(dialogs.unanswered(), 0);
     form1.reset();
     navigator.reset();
     store.reset();
@@ -168,7 +170,7 @@ void Form3Test::anEmptyListOffersNothing()
     click(w, QStringLiteral("Image2"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(navigator->window(WindowId::Form3), w);  // 编辑 did not close it
-    QVERIFY(Dialogs::record().isEmpty());              // 删除 asked nothing
+    QVERIFY(dialogs.record().isEmpty());              // 删除 asked nothing
     for (int k = 0; k < 80; ++k)
         QCOMPARE(cell(w, k), QString());
 }
@@ -248,18 +250,18 @@ void Form3Test::deletesAfterAskingAndShowsTheFirstPage()
     addWorks(100);
     Form3* w = openWorks();
     click(w, QStringLiteral("Image2"));  // nothing selected: no question
-    QVERIFY(Dialogs::record().isEmpty());
+    QVERIFY(dialogs.record().isEmpty());
 
     click(w, QStringLiteral("Image4_1"));
     QTest::mouseClick(w->findChild<QLabel*>(QStringLiteral("Label4_5")), Qt::LeftButton);  // 作品85
-    Dialogs::setNextAnswer(QMessageBox::No);
+    dialogs.setNextAnswer(QMessageBox::No);
     click(w, QStringLiteral("Image2"));
     QCOMPARE(countWorks(), 100);
     QCOMPARE(cell(w, 5), QStringLiteral("作品85"));
 
-    Dialogs::setNextAnswer(QMessageBox::Yes);
+    dialogs.setNextAnswer(QMessageBox::Yes);
     click(w, QStringLiteral("Image2"));
-    QCOMPARE(Dialogs::record(), QStringList(2, QStringLiteral("真的要删除该项数据吗？！")));
+    QCOMPARE(dialogs.record(), QStringList(2, QStringLiteral("真的要删除该项数据吗？！")));
     QCOMPARE(countWorks(), 99);
     QCOMPARE(cell(w, 0), QStringLiteral("作品0"));
     QCOMPARE(w->list().pageOffset(), 0);
@@ -285,17 +287,17 @@ void Form3Test::backsUpAndRestoresThroughTheDialogs()
     };
 
     Form3* w = openWorks();
-    Dialogs::setNextAnswer(QMessageBox::Ok);
+    dialogs.setNextAnswer(QMessageBox::Ok);
     click(w, QStringLiteral("Image3"));  // typed without extension
     QCOMPARE(QFileInfo(folder + QStringLiteral("collection.sj")).size(), 2730);
     click(w, QStringLiteral("Image3"));  // cancelled: no message
-    Dialogs::setNextAnswer(QMessageBox::Ok);
+    dialogs.setNextAnswer(QMessageBox::Ok);
     click(w, QStringLiteral("Image3"));
-    QCOMPARE(Dialogs::record(), QStringList(2, QStringLiteral("作品导出完毕！")));
+    QCOMPARE(dialogs.record(), QStringList(2, QStringLiteral("作品导出完毕！")));
 
-    Dialogs::setNextAnswer(QMessageBox::Ok);
+    dialogs.setNextAnswer(QMessageBox::Ok);
     click(w, QStringLiteral("Image5"));
-    QCOMPARE(Dialogs::record().last(), QStringLiteral("作品导入完毕！"));
+    QCOMPARE(dialogs.record().last(), QStringLiteral("作品导入完毕！"));
     QCOMPARE(countWorks(), 6);
     QCOMPARE(cell(w, 4), QStringLiteral("it's 100%"));
 
@@ -310,19 +312,19 @@ void Form3Test::backsUpAndRestoresThroughTheDialogs()
 
     // Cancelling the open dialog still reports and reloads.
     answers << QString();
-    Dialogs::setNextAnswer(QMessageBox::Ok);
+    dialogs.setNextAnswer(QMessageBox::Ok);
     click(w, QStringLiteral("Image5"));
-    QCOMPARE(Dialogs::record().last(), QStringLiteral("作品导入完毕！"));
+    QCOMPARE(dialogs.record().last(), QStringLiteral("作品导入完毕！"));
     QCOMPARE(countWorks(), 6);
 }
 
 void Form3Test::aListTheStoreRefusesIsShown()
 {
     QVERIFY(store->exec(QStringLiteral("drop table 作品")));
-    Dialogs::setNextAnswer(QMessageBox::Ok);
+    dialogs.setNextAnswer(QMessageBox::Ok);
     Form3* w = openWorks();
     QVERIFY(w);
-    QCOMPARE(Dialogs::record(), QStringList{QStringLiteral("读取失败！\nno such table: 作品")});
+    QCOMPARE(dialogs.record(), QStringList{QStringLiteral("读取失败！\nno such table: 作品")});
     QCOMPARE(cell(w, 0), QString());
 }
 

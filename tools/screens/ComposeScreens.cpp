@@ -8,6 +8,7 @@
 #include "compose/Form1.h"
 #include "library/Form5.h"
 #include "patterns/Form2.h"
+#include "shell/Dialogs.h"
 #include "shell/LetterKeyboard.h"
 #include "shell/Navigator.h"
 #include "store/CharacterStore.h"
@@ -133,9 +134,10 @@ int main(int argc, char* argv[])
 
     quillora::shell::LibrarySearchModes searchModes;
     quillora::works::CollectionFolders folders;
+    quillora::shell::Dialogs dialogs;
     quillora::shell::Navigator navigator;
-    quillora::app::registerWindows(navigator, store, searchModes, folders);
-    quillora::compose::Form1 form(store, navigator);
+    quillora::app::registerWindows(navigator, store, dialogs, searchModes, folders);
+    quillora::compose::Form1 form(store, dialogs, navigator);
     form.move(40, 40);
     form.show();
     form.raise();
