@@ -153,7 +153,8 @@ void Form5::Form_Load()
 {
     Option2->setChecked(true);
     Option2_Click();
-    reloadLibrary();
+    if (!reloadLibrary())
+        dialogs_.refused(this, shell::kLoadRefused, library_.error());
 }
 
 template <typename Action>
@@ -193,10 +194,12 @@ void Form5::showLists()
     }
 }
 
-void Form5::reloadLibrary()
+bool Form5::reloadLibrary()
 {
     modes_.authorSearchMode = false;
-    act([this] { library_.reload(); });
+    bool read = true;
+    act([this, &read] { read = library_.reload(); });
+    return read;
 }
 
 void Form5::Label5_Click(int k)

@@ -61,7 +61,7 @@ protected:
 
 private:
     void Form_Load();
-    void reloadLibrary();
+    bool reloadLibrary();  // false when the store refuses a list
     void addWork();
     void changeWork();
     void deleteWork();

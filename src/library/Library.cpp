@@ -47,8 +47,10 @@ void Library::fillAuthors(const QString& statement, const QVariant& value, const
     authorOffset_ = 0;
     authorMark_ = -1;
     // A failing statement leaves the list empty.
-    if (!store_.Open(statement, value, Access::Read))
+    if (!store_.Open(statement, value, Access::Read)) {
+        error_ = store_.lastError();
         return;
+    }
     authorCount_ = store_.RecordCount();
     const int held = std::min(authorCount_, kListCapacity);
     authors_.reserve(held);
@@ -107,10 +109,14 @@ void Library::loadWorksByAuthor(const QString& name)
     fillWorks(index_.byAuthor(name, kListCapacity));
 }
 
-void Library::reload()
+bool Library::reload()
 {
+    error_.clear();
     loadAllAuthors();
+    if (!index_.refresh())
+        error_ = index_.error();
     loadAllWorks();
+    return error_.isEmpty();
 }
 
 void Library::search(const QString& text, bool authorSearchMode, bool workSearchMode)

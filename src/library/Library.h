@@ -51,7 +51,8 @@ public:
     void loadWorksByInitials(const QString& v);      // ... where 拼音 like '%v%'
     void loadWorksByAuthor(const QString& name);     // ... where 作者 = name
     // All authors and all works.
-    void reload();
+    // False when the store refuses either list (error() says why).
+    bool reload();
     // The search box changed to text; blanks around it are ignored.
     void search(const QString& text, bool authorSearchMode, bool workSearchMode);
 

@@ -64,8 +64,11 @@ bool PoemIndex::refresh()
     // variants for every poem would cost more than the search it serves.
     sqlite3* db = store_.handle();
     sqlite3_stmt* raw = nullptr;
-    if (!db || sqlite3_prepare_v2(db, "select id,标题,作者,拼音 from 诗词库", -1, &raw, nullptr) != SQLITE_OK)
+    if (!db || sqlite3_prepare_v2(db, "select id,标题,作者,拼音 from 诗词库", -1, &raw, nullptr) != SQLITE_OK) {
+        error_ = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("no database connection");
+        fresh_ = false;  // read again next time
         return false;
+    }
     const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
     const auto add = [raw](Column& column, int c, bool fold) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, c));
@@ -85,6 +88,8 @@ bool PoemIndex::refresh()
         add(initials_, 3, true);
     }
     if (rc != SQLITE_DONE) {
+        error_ = QString::fromUtf8(sqlite3_errmsg(db));
+        fresh_ = false;
         ids_.clear();
         titles_.clear();
         authors_.clear();

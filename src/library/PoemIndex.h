@@ -28,8 +28,9 @@ public:
     explicit PoemIndex(store::CharacterStore& store);
 
     // Takes a fresh copy if the store changed since the last one; false when
-    // the table cannot be read (the index is then empty).
+    // the table cannot be read (the index is then empty, error() says why).
     bool refresh();
+    const QString& error() const { return error_; }
 
     int size() const { return static_cast<int>(ids_.size()); }
     qint64 id(int row) const { return ids_[row]; }
@@ -59,6 +60,7 @@ private:
     Matches collect(int keep, Test test) const;
 
     store::CharacterStore& store_;
+    QString error_;
     bool fresh_ = false;
     quint64 generation_ = 0;
     std::vector<qint64> ids_;

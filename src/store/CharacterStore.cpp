@@ -313,6 +313,7 @@ void CharacterStore::Close()
     pending_.clear();
     dirty_.clear();
     original_.clear();
+    editsDropped_ = false;
     table_.clear();
     current_ = 0;
 }
@@ -376,7 +377,10 @@ qint64 CharacterStore::id() const
 
 void CharacterStore::dropEdits()
 {
-    // Fields written but not updated go with the row they were written to.
+    // Fields written but not updated go with the row they were written to; the
+    // next Update says so instead of reporting a write that never happened.
+    if (dirty_.contains(true))
+        editsDropped_ = true;
     if (!adding_ && !original_.isEmpty() && current_ < rows_.size())
         rows_[current_] = original_;
     original_.clear();
@@ -422,6 +426,7 @@ bool CharacterStore::setField(const QString& column, const QVariant& value)
         rows_[current_][c] = value;
     }
     dirty_[c] = true;
+    editsDropped_ = false;
     return true;
 }
 
@@ -429,6 +434,10 @@ bool CharacterStore::Update()
 {
     if (!open_ || mode_ != Access::Write)
         return fail(QStringLiteral("the cursor is not open for writing"));
+    if (editsDropped_) {
+        editsDropped_ = false;
+        return fail(QStringLiteral("the fields written were dropped when the cursor moved"));
+    }
     if (!adding_ && (current_ >= rows_.size() || deleted_[current_]))
         return fail(QStringLiteral("no current row"));
     QStringList names;
@@ -484,6 +493,7 @@ bool CharacterStore::Delete()
         return fail(QStringLiteral("the cursor is not open for writing"));
     if (adding_) {
         dropEdits();
+        editsDropped_ = false;  // discarding the new row is what was asked
         return true;
     }
     if (current_ >= rows_.size() || deleted_[current_])

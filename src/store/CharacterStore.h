@@ -60,7 +60,8 @@ public:
     bool isNull(const QString& column) const;
     qint64 id() const;
 
-    // Moving on (or starting a new row) drops fields written and not updated.
+    // Moving on (or starting a new row) drops fields written and not updated;
+    // an Update before the next field write then fails and says so.
     void movenext();
     void AddNew();
     // Field write on the current (or new) row; reaches the file with Update.
@@ -132,6 +133,7 @@ private:
     QVector<QVariant> pending_;   // the new row while AddNew is in progress
     QVector<bool> dirty_;         // columns written since the last Update
     QVector<QVariant> original_;  // the current row as read, while it has edits
+    bool editsDropped_ = false;   // a move dropped edits no Update has answered for
 };
 
 // The table names of the two rhyme books, the pattern books and the rest.

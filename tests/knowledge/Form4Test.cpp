@@ -37,6 +37,7 @@ private slots:
     void cleanup();
 
     void opensOnPageOneInBrowseMode();
+    void aBookTheStoreRefusesIsShown();
     void editModeShowsTheFourEditButtons();
     void pagingStopsAtBothEnds();
     void insertShowsTheBlankPage_data();
@@ -112,6 +113,14 @@ Form4* Form4Test::openForm()
     form = std::make_unique<Form4>(*store, dialogs);
     form->show();
     return form.get();
+}
+
+void Form4Test::aBookTheStoreRefusesIsShown()
+{
+    QVERIFY(store->exec(QStringLiteral("drop table 常识")));
+    dialogs.setNextAnswer(QMessageBox::Ok);
+    openForm();
+    QCOMPARE(dialogs.record(), QStringList{QStringLiteral("读取失败！\nno such table: 常识")});
 }
 
 void Form4Test::click(int index)

@@ -100,13 +100,16 @@ TEST_F(StoreTest, MovingOnDropsFieldsWrittenAndNotUpdated)
     ASSERT_TRUE(store->Open(QStringLiteral("select *from 作品"), Access::Write));
     ASSERT_TRUE(store->setField(QStringLiteral("篇名"), QStringLiteral("改")));
     store->movenext();
-    // Row 1 has no edits of its own: nothing is written, and row 0's edit is gone.
-    EXPECT_TRUE(store->Update());
+    // Row 0's edit is gone, and Update says so instead of reporting it written.
+    EXPECT_FALSE(store->Update());
+    EXPECT_EQ(store->lastError(), QStringLiteral("the fields written were dropped when the cursor moved"));
+    EXPECT_TRUE(store->Update());  // said once; row 1 has nothing to write
     store->Close();
     EXPECT_EQ(count(QStringLiteral("select *from 作品 where 篇名 = ?"), QStringLiteral("改")), 0);
     EXPECT_EQ(count(QStringLiteral("select *from 作品 where 篇名 = ?"), QStringLiteral("乙")), 1);
 
-    // The edit is gone from the rows held in memory as well.
+    // The edit is gone from the rows held in memory as well; an edit of the
+    // new row is written as usual.
     ASSERT_TRUE(store->Open(QStringLiteral("select *from 作品"), Access::Write));
     store->setField(QStringLiteral("篇名"), QStringLiteral("改"));
     store->movenext();
@@ -124,6 +127,8 @@ TEST_F(StoreTest, UpdatePastTheLastRowFailsWithoutTouchingTheFile)
     ASSERT_TRUE(store->setField(QStringLiteral("篇名"), QStringLiteral("改")));
     store->movenext();
     ASSERT_TRUE(store->eof());
+    EXPECT_FALSE(store->Update());
+    EXPECT_EQ(store->lastError(), QStringLiteral("the fields written were dropped when the cursor moved"));
     EXPECT_FALSE(store->Update());
     EXPECT_EQ(store->lastError(), QStringLiteral("no current row"));
     // A deleted row is no current row either.
