@@ -2,6 +2,7 @@
 // search, the dictionary box and the 294 grid cells, over the real 平水韵.
 #include "DatabaseBuilder.h"
 #include "chars/Form11.h"
+#include "shell/Dialogs.h"
 #include "store/CharacterStore.h"
 
 #include <benchmark/benchmark.h>
@@ -20,6 +21,7 @@ namespace {
 struct Window {
     QTemporaryDir dir;
     std::unique_ptr<CharacterStore> store;
+    quillora::shell::Dialogs dialogs;
     std::unique_ptr<Form11> form;
 };
 
@@ -35,7 +37,7 @@ Window* window()
         made->store = std::make_unique<CharacterStore>(file, QStringLiteral("bench"));
         if (!made->store->connect())
             return nullptr;
-        made->form = std::make_unique<Form11>(*made->store);
+        made->form = std::make_unique<Form11>(*made->store, made->dialogs);
         made->form->show();
         made->form->Image2_Click(Form11::NewRhymes);  // 平水韵, the larger book
         w = std::move(made);
