@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+
 namespace quillora::works {
 
 using store::Access;
@@ -31,8 +34,10 @@ QString listed(const QStringList& items)
 
 QString sjPath(const QString& chosen)
 {
+    // Only a trailing ".sj": one elsewhere in the path names another folder.
     QString base = chosen;
-    base.remove(QStringLiteral(".sj"));
+    if (base.endsWith(QStringLiteral(".sj")))
+        base.chop(3);
     return base.isEmpty() ? QString() : base + QStringLiteral(".sj");
 }
 
@@ -75,13 +80,18 @@ ExportResult exportWorks(CharacterStore& store, const QString& path)
 
     const QByteArray bytes = encodeRecords(works, &result.losses);
     // The old file stays untouched unless the new one was written in full.
+    // Unbuffered: a write error flushed from Qt's buffer is lost by commit(),
+    // which would then put a cut-short file in place of the old one.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         result.error = QStringLiteral("无法创建文件 %1（%2）").arg(QDir::toNativeSeparators(path), file.errorString());
         return result;
     }
+    // A short write leaves Qt with "Unknown error": the system's reason is in errno.
+    errno = 0;
     if (file.write(bytes) != bytes.size() || !file.commit()) {
-        result.error = QStringLiteral("无法写入文件 %1（%2）").arg(QDir::toNativeSeparators(path), file.errorString());
+        const QString reason = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : file.errorString();
+        result.error = QStringLiteral("无法写入文件 %1（%2）").arg(QDir::toNativeSeparators(path), reason);
         file.cancelWriting();
         return result;
     }
@@ -151,6 +161,10 @@ ImportResult importWorks(CharacterStore& store, const QString& path, const Impor
         const WorkRecord work =
             decodeRecord(codec, QByteArrayView(bytes).sliced(static_cast<qsizetype>(i) * kSjRecordSize, kSjRecordSize),
                          &invalid);
+        if (isPaddingOnly(QByteArrayView(bytes).sliced(static_cast<qsizetype>(i) * kSjRecordSize, kSjRecordSize))) {
+            result.paddingRecords << i;
+            continue;
+        }
         if (invalid > 0)
             result.recordsWithInvalidBytes << i;
         store.AddNew();
@@ -197,6 +211,12 @@ QString importMessage(const ImportResult& result)
         for (int r : result.recordsWithInvalidBytes)
             numbers << QStringLiteral("第 %1 条").arg(r + 1);
         message += QStringLiteral("\n以下记录含有不是 GBK 的字节，已用“\uFFFD”代替：\n") + listed(numbers);
+    }
+    if (!result.paddingRecords.isEmpty()) {
+        QStringList numbers;
+        for (int r : result.paddingRecords)
+            numbers << QStringLiteral("第 %1 条").arg(r + 1);
+        message += QStringLiteral("\n以下记录只有空白填充，已跳过：\n") + listed(numbers);
     }
     return message;
 }
