@@ -21,9 +21,9 @@ using namespace quillora;
 
 namespace {
 
-constexpr int kKills = 8;
-constexpr int kImportedWorks = 6000;
-constexpr int kExportedWorks = 6000;
+constexpr int kKills = 10;
+constexpr int kImportedWorks = 10000;
+constexpr int kExportedWorks = 20000;
 
 QByteArray readFile(const QString& path)
 {
@@ -107,7 +107,7 @@ TEST_F(CrashSafety, AKilledImportLeavesAllOrNothing)
     ASSERT_EQ(countWorks(), expected);
 
     std::mt19937 moments(19);
-    std::uniform_int_distribution<int> delay(0, static_cast<int>(full * 11 / 10));
+    std::uniform_int_distribution<int> delay(0, static_cast<int>(full * 2));
     int cut = 0;
     for (int k = 0; k < kKills; ++k) {
         store_.reset();
@@ -120,8 +120,8 @@ TEST_F(CrashSafety, AKilledImportLeavesAllOrNothing)
         EXPECT_EQ(n, expected) << "kill " << k;
         cut += finished ? 0 : 1;
     }
-    std::printf("import of %d works: %lld ms uncut; %d of %d runs killed\n", kImportedWorks,
-                static_cast<long long>(full), cut, kKills);
+    std::printf("import of %d works: %lld ms uncut; %d of %d runs killed; %d works at the end\n", kImportedWorks,
+                static_cast<long long>(full), cut, kKills, expected);
     EXPECT_GT(cut, 0);
 }
 
@@ -143,7 +143,7 @@ TEST_F(CrashSafety, AKilledExportLeavesTheOldFileOrTheWholeNewOne)
     const QByteArray old = works::encodeRecords(someWorks(3, QStringLiteral("旧")));
 
     std::mt19937 moments(16);
-    std::uniform_int_distribution<int> delay(0, static_cast<int>(full * 11 / 10));
+    std::uniform_int_distribution<int> delay(0, static_cast<int>(full * 2));
     int cut = 0;
     int oldKept = 0;
     for (int k = 0; k < kKills; ++k) {
@@ -154,8 +154,8 @@ TEST_F(CrashSafety, AKilledExportLeavesTheOldFileOrTheWholeNewOne)
         cut += finished ? 0 : 1;
         oldKept += now == old ? 1 : 0;
     }
-    std::printf("export of %d works: %lld ms uncut; %d of %d runs killed, %d left the old file\n", kExportedWorks,
-                static_cast<long long>(full), cut, kKills, oldKept);
+    std::printf("export of %d works: %lld ms uncut; %d of %d runs killed, %d left the old file, %d the new one\n",
+                kExportedWorks, static_cast<long long>(full), cut, kKills, oldKept, kKills - oldKept);
     EXPECT_GT(cut, 0);
 }
 
