@@ -30,6 +30,12 @@ QString listed(const QStringList& items)
     return shown.join(u'\n');
 }
 
+// The engine speaks English: its words are kept as a detail in brackets.
+QString engineDetail(const QString& message)
+{
+    return QStringLiteral("（数据库引擎：%1）").arg(message);
+}
+
 }  // namespace
 
 QString sjPath(const QString& chosen)
@@ -63,7 +69,7 @@ ExportResult exportWorks(CharacterStore& store, const QString& path)
 {
     ExportResult result;
     if (!store.Open(QStringLiteral("select *from 作品"), Access::Read)) {
-        result.error = QStringLiteral("无法读取作品表：") + store.lastError();
+        result.error = QStringLiteral("无法读取作品表") + engineDetail(store.lastError());
         return result;
     }
     QList<WorkRecord> works;
@@ -152,9 +158,9 @@ ImportResult importWorks(CharacterStore& store, const QString& path, const Impor
 
     CharacterStore::Transaction transaction(store);
     if (!transaction.active())
-        return fail(store.lastError());
+        return fail(QStringLiteral("数据库出错") + engineDetail(store.lastError()));
     if (!store.Open(QStringLiteral("select *from 作品"), Access::Write))
-        return fail(store.lastError());
+        return fail(QStringLiteral("数据库出错") + engineDetail(store.lastError()));
     GbkCodec codec;
     for (int i = 0; i < total; ++i) {
         int invalid = 0;
@@ -171,7 +177,7 @@ ImportResult importWorks(CharacterStore& store, const QString& path, const Impor
         for (const SjField& field : kSjFields)
             store.setField(QString::fromUtf16(field.column), work.*field.member);
         if (!store.Update()) {
-            const QString error = store.lastError();
+            const QString error = QStringLiteral("数据库写入出错") + engineDetail(store.lastError());
             store.Close();
             return fail(error);
         }
@@ -185,7 +191,7 @@ ImportResult importWorks(CharacterStore& store, const QString& path, const Impor
     }
     store.Close();
     if (!transaction.commit())
-        return fail(store.lastError());
+        return fail(QStringLiteral("数据库出错") + engineDetail(store.lastError()));
     if (progress)
         progress(total, total);
     return result;

@@ -210,7 +210,9 @@ TEST_F(WorksTransferTest, AFailedOrCancelledImportLeavesTheTableAsItWas)
     EXPECT_EQ(failed.status, Status::Failed);
     EXPECT_EQ(countWorks(), 1);
     EXPECT_TRUE(importMessage(failed).startsWith(QStringLiteral("作品导入失败：")));
-    EXPECT_TRUE(importMessage(failed).contains(QStringLiteral("refused")));
+    // The engine's English stays as a detail of a Chinese sentence.
+    EXPECT_TRUE(importMessage(failed).contains(QStringLiteral("数据库写入出错（数据库引擎：refused）")))
+        << importMessage(failed).toStdString();
 
     const ImportResult missing = importWorks(*store, dir.filePath(QStringLiteral("none.sj")));
     EXPECT_EQ(missing.status, Status::Failed);

@@ -217,8 +217,7 @@ bool check(const QString& poem, const QString& bookName, const QString& patternB
     return true;
 }
 
-// One answer line; *failed says whether it is an error object and
-// *databaseFailed whether the store could not be read.
+// One answer line; *databaseFailed says whether the store could not be read.
 QString batchLine(const QByteArray& line, const Options& defaults, analysis::Judge& judge, TuneBook& tunes,
                   store::CharacterStore& store, bool* databaseFailed)
 {
@@ -251,7 +250,7 @@ QString batchLine(const QByteArray& line, const Options& defaults, analysis::Jud
             return jsonError(QStringLiteral("\"rules\" must be true or false"));
         withRules = rules.toBool();
     }
-    if (values[0].size() > kMaxPoemBytes)
+    if (values[0].size() > kMaxPoemBytes / 3 && values[0].toUtf8().size() > kMaxPoemBytes)
         return jsonError(tooLongMessage());
     values[0] = withLineBreaks(values[0]);
     if (nothingToJudge(values[0]))
