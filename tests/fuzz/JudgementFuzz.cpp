@@ -1,12 +1,13 @@
-// libFuzzer: any bytes judged as a poem by quillora-check, with the first byte
-// choosing the book, the tune and the rules. The JSON answer must parse with
-// every key; the text report must be UTF-8 with no control character but the
-// line break.
+// libFuzzer: any bytes judged as a poem as quillora-check judges it, with the
+// first byte choosing the book, the tune, the title and the rules. The JSON
+// answer must parse with every key; the text report must be UTF-8 with no
+// control character but the line break.
 #include "CheckTool.h"
 
+#include "analysis/RhymeBook.h"
+#include "analysis/ToneTable.h"
 #include "store/CharacterStore.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,6 +15,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 
 using namespace quillora;
 
@@ -45,15 +48,27 @@ QString database()
     return file;
 }
 
-QByteArray runCheck(const QStringList& arguments, const QByteArray& input, int* status)
+// The store and its judge, opened once: opening costs the key derivation.
+struct Judging {
+    store::CharacterStore store{database(), store::databasePassword()};
+    std::unique_ptr<analysis::Judge> judge;
+    std::optional<analysis::PatternPick> tune;
+    Judging()
+    {
+        if (!store.connect())
+            std::abort();
+        judge = std::make_unique<analysis::Judge>(store);
+        bool failed = false;
+        tune = tools::check::findTune(store, QStringLiteral("小令"), &failed);
+        if (failed || !tune)
+            std::abort();
+    }
+};
+
+Judging& judging()
 {
-    QBuffer in, out, err;
-    in.setData(input);
-    in.open(QIODevice::ReadOnly);
-    out.open(QIODevice::WriteOnly);
-    err.open(QIODevice::WriteOnly);
-    *status = tools::check::run(arguments, in, out, err, database());
-    return out.data();
+    static Judging j;
+    return j;
 }
 
 }  // namespace
@@ -61,7 +76,7 @@ QByteArray runCheck(const QStringList& arguments, const QByteArray& input, int* 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     static QCoreApplication app(*argc, *argv);
-    database();
+    judging();
     return 0;
 }
 
@@ -70,33 +85,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     const uint8_t choice = data[0];
-    const QByteArray poem(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
+    QString error;
+    const std::optional<QString> poem = tools::check::poemFromInput(
+        QByteArray(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1)), &error);
+    if (!poem)
+        return 0;
     const char* books[] = {"中华新韵", "平水韵", "词林正韵", "中华通韵"};
-    QStringList arguments = {QStringLiteral("--book"), QString::fromUtf8(books[choice & 3])};
-    if (choice & 4)
-        arguments << QStringLiteral("--tune") << ((choice & 8) ? QStringLiteral("auto") : QStringLiteral("小令"));
-    if (choice & 16)
-        arguments << QStringLiteral("--title") << QStringLiteral("题");
-    if (choice & 32)
-        arguments << QStringLiteral("--rules");
+    const QString book = QString::fromUtf8(books[choice & 3]);
+    Judging& j = judging();
+    const std::optional<analysis::PatternPick> pick = (choice & 4) ? j.tune : std::nullopt;
+    const QString title = (choice & 16) ? QStringLiteral("题") : QString();
 
-    int status = 0;
-    const QByteArray json = runCheck(arguments + QStringList{QStringLiteral("--json")}, poem, &status);
-    if (status == tools::check::kOk) {
-        QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-        if (error.error != QJsonParseError::NoError || !document.isObject())
-            std::abort();
-        for (const char* key : {"tones", "marks", "feet", "feet_heading", "tone_legend", "mark_legend", "summary",
-                                "panel"}) {
-            if (!document.object().contains(QLatin1String(key)))
-                std::abort();
-        }
-    } else if (status != tools::check::kBadArgument || !json.isEmpty()) {
-        std::abort();
+    analysis::JudgementDetail detail;
+    const analysis::Judgement judgement = analysis::judge(
+        tools::check::composeBoxes(*poem, book, pick, title),
+        [&j](analysis::RhymeBook b) -> const analysis::ToneLookup* { return j.judge->table(b); }, &detail);
+    std::optional<analysis::RulesVerdict> rules;
+    if (choice & 32) {
+        const analysis::ToneTable* table = j.judge->table(*analysis::rhymeBookFromName(book));
+        const analysis::RulesBooks rulesBooks{table, j.judge->table(analysis::RhymeBook::Cilin)};
+        rules = analysis::judgeByRules(analysis::toText(*poem), pick ? pick->Label1_1 : QString(),
+                                       pick ? analysis::toText(pick->Text5) : analysis::Text(), rulesBooks);
     }
 
-    const QByteArray report = runCheck(arguments, poem, &status);
+    const QString json = tools::check::jsonResult(judgement, std::nullopt, rules);
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8(), &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject())
+        std::abort();
+    for (const char* key : {"tones", "marks", "feet", "feet_heading", "tone_legend", "mark_legend", "summary", "panel"}) {
+        if (!document.object().contains(QLatin1String(key)))
+            std::abort();
+    }
+    if (rules && !document.object().value(QLatin1String("rules")).isObject())
+        std::abort();
+
+    const QByteArray report = tools::check::report(judgement, detail, rules).toUtf8();
     if (QString::fromUtf8(report).toUtf8() != report)
         std::abort();
     for (const char c : report) {
