@@ -7,12 +7,16 @@
 #include "shell/Dialogs.h"
 #include "shell/LetterKeyboard.h"
 #include "shell/Navigator.h"
+#include "SystemKeyStore.h"
 #include "store/CharacterStore.h"
+#include "store/DatabaseKey.h"
 #include "store/DatabaseLocation.h"
 #include "works/WorksTransfer.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QSettings>
 
@@ -35,6 +39,33 @@ int failStart(const QString& message, bool interactive)
     else
         std::fprintf(stderr, "%s\n", qPrintable(message));
     return 1;
+}
+
+// A database the built-in key does not open may have a key of the writer's
+// own: the keyring's, else the writer types it (only in a window, only
+// when someone is there to answer).
+bool openWithWritersKey(quillora::store::CharacterStore& store, const quillora::store::DatabaseKey& key,
+                        quillora::store::KeyStore& keyring, bool interactive)
+{
+    if (key.source != quillora::store::KeySource::BuiltIn)
+        return false;
+    if (const std::optional<QString> kept = keyring.read(); kept && store.connectWith(*kept))
+        return true;
+    if (interactive && !qEnvironmentVariableIsSet("QUILLORA_NONINTERACTIVE")) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            bool ok = false;
+            const QString typed = QInputDialog::getText(
+                nullptr, QStringLiteral("Quillora"),
+                attempt == 0 ? QStringLiteral("数据库的密码：") : QStringLiteral("密码不对，请再输入一次："),
+                QLineEdit::Password, QString(), &ok);
+            if (!ok)
+                break;
+            if (store.connectWith(typed))
+                return true;
+        }
+    }
+    store.connectWith(key.key);  // the start reports what the built-in key met
+    return false;
 }
 
 // The options that answer on the terminal need no display.
@@ -89,12 +120,13 @@ int main(int argc, char* argv[])
         return 0;
     }
 
-    const QString password = quillora::store::databasePassword();
+    const quillora::store::DatabaseKey key = quillora::store::databaseKey();
     QString error;
-    if (!quillora::store::prepareWriterCopy(choice, password, &error))
+    if (!quillora::store::prepareWriterCopy(choice, key.key, &error))
         return failStart(error, windows);
-    quillora::store::CharacterStore store(choice.file, password);
-    if (!store.connect())
+    quillora::store::CharacterStore store(choice.file, key.key);
+    quillora::app::SystemKeyStore keyring;
+    if (!store.connect() && !openWithWritersKey(store, key, keyring, windows))
         return failStart(store.lastError(), windows);
 
     if (parser.isSet(import)) {
@@ -115,6 +147,7 @@ int main(int argc, char* argv[])
     // The writer's choices kept between runs (the active rhyme book).
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quillora"), QStringLiteral("Quillora"));
     quillora::compose::Form1 form1(store, dialogs, navigator, &settings);
+    form1.setKeyStore(&keyring, key.source);
     form1.show();
     return app->exec();
 }

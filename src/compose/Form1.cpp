@@ -5,6 +5,7 @@
 #include "compose/RulesPanel.h"
 #include "shell/Artwork.h"
 #include "shell/Dialogs.h"
+#include "store/DatabaseKey.h"
 #include "shell/Twips.h"
 #include "store/CharacterStore.h"
 #include "text/PlainText.h"
@@ -12,6 +13,7 @@
 #include <QDate>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPainter>
@@ -223,7 +225,7 @@ void Form1::buildControls()
     connect(marks, &PictureButton::clicked, this, &Form1::Image21_Click);
     Image21_ = marks;
 
-    // Menu panel: four entries written downwards on a small scroll.
+    // Menu panel: five entries written downwards on a small scroll.
     Frame3_ = new shell::ShellPanel(QStringLiteral("Frame3"), this);
     Frame3_->setProperty(shell::kShapedPanel, true);
     Frame3_->setGeometry(pxRect(11520, 5160, 2960, 1695));
@@ -236,7 +238,8 @@ void Form1::buildControls()
         const char* caption;
         int left;
     };
-    static const Entry entries[] = {{6, "汉字管理", 640}, {4, "诗词阅读", 1120}, {3, "格律管理", 1600}, {2, "诗词常识", 2100}};
+    static const Entry entries[] = {{6, "汉字管理", 640}, {4, "诗词阅读", 1120}, {3, "格律管理", 1600}, {2, "诗词常识", 2100},
+                                    {7, "设置密码", 2560}};
     for (const Entry& e : entries) {
         auto* entry = new ShellLabel(QStringLiteral("Label1_%1").arg(e.index), QString::fromUtf8(e.caption), Frame3_);
         entry->setVertical(true);
@@ -480,6 +483,39 @@ void Form1::Image16_Click()
     painter.end();
 }
 
+void Form1::setKeyStore(store::KeyStore* keys, store::KeySource source, KeyPrompt prompt)
+{
+    keys_ = keys;
+    keySource_ = source;
+    keyPrompt_ = prompt ? std::move(prompt) : [](QWidget* parent, const QString& label) -> std::optional<QString> {
+        bool ok = false;
+        const QString key =
+            QInputDialog::getText(parent, QStringLiteral("设置密码"), label, QLineEdit::Password, QString(), &ok);
+        return ok ? std::optional<QString>(key) : std::nullopt;
+    };
+}
+
+void Form1::setPassword()
+{
+    if (!keys_)
+        return;
+    const std::optional<QString> key = keyPrompt_(this, QStringLiteral("数据库的新密码："));
+    if (!key)
+        return;
+    const std::optional<QString> again = keyPrompt_(this, QStringLiteral("再输入一次新密码："));
+    if (!again)
+        return;
+    if (*again != *key) {
+        shell::Dialogs::warn(this, QStringLiteral("两次输入的密码不同，密码未更改。"));
+        return;
+    }
+    const store::KeyChange change = store::changeDatabaseKey(store_, *keys_, keySource_, *key);
+    if (change.changed && change.kept)
+        shell::Dialogs::tell(this, QStringLiteral("数据库的密码已更改，并已存入系统钥匙串。"));
+    else
+        shell::Dialogs::warn(this, change.error);
+}
+
 void Form1::Image17_Click() { navigator_.quit(); }
 
 void Form1::Image18_Click() { Frame4_->hide(); }
@@ -500,6 +536,9 @@ void Form1::Label1_Click(int index)
         break;
     case 6:
         navigator_.openFromMenu(shell::WindowId::Form11);
+        break;
+    case 7:
+        setPassword();
         break;
     default:
         break;  // the pattern-name header has no click of its own

@@ -5,11 +5,13 @@
 #include "analysis/TuneVerdict.h"
 #include "shell/Navigator.h"
 #include "shell/WindowShell.h"
+#include "store/DatabaseKey.h"
 
 #include <QPointer>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QFrame;
 class QLineEdit;
@@ -66,6 +68,12 @@ public:
     using PrinterSource = std::function<std::unique_ptr<QPrinter>()>;
     void setPrinterSource(PrinterSource source) { printerSource_ = std::move(source); }
 
+    // 设置密码: where the writer's own key is kept, where the current key came
+    // from, and how a key is asked for (nullopt: the writer cancelled). Without
+    // a key store the entry does nothing.
+    using KeyPrompt = std::function<std::optional<QString>(QWidget* parent, const QString& label)>;
+    void setKeyStore(store::KeyStore* keys, store::KeySource source, KeyPrompt prompt = {});
+
     // The handlers, one per user action.
     void Image9_Click();   // 词谱
     void Image10_Click();  // 作品
@@ -80,12 +88,13 @@ public:
     void Image19_Click();  // closes the menu panel
     void Image20_Click();
     void Image21_Click();  // marks by the pattern / by the rules
-    void Label1_Click(int index);
+    void Label1_Click(int index);  // index 7: 设置密码
     void Label1_DblClick();
     void Label4_Click();
 
 private:
     void buildControls();
+    void setPassword();
     void showRhymeBook(const QString& book);
     QPlainTextEdit* column(const QString& name, int left, int width, bool readOnly);
 
@@ -99,6 +108,9 @@ private:
     QString patternBook_ = analysis::kCommonPatternBook;
     analysis::TuneFormCache tuneForms_;  // every form of every tune, for the verdict on a ci
     QSettings* settings_;
+    store::KeyStore* keys_ = nullptr;
+    store::KeySource keySource_ = store::KeySource::BuiltIn;
+    KeyPrompt keyPrompt_;
 
     QPlainTextEdit *Text2_, *Text3_, *Text5_, *Text6_, *Text8_, *Text12_;
     QLineEdit *Text4_, *Text13_;

@@ -1,5 +1,7 @@
 #include "CharacterStore.h"
 
+#include "DatabaseKey.h"
+
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
 
@@ -123,6 +125,30 @@ bool CharacterStore::isConnected() const
 bool CharacterStore::connect()
 {
     return openConnection(false);
+}
+
+bool CharacterStore::connectWith(const QString& password)
+{
+    password_ = password;
+    return openConnection(false);
+}
+
+bool CharacterStore::rekey(const QString& newPassword)
+{
+    Close();
+    if (!isConnected())
+        return fail(QStringLiteral("no database connection"));
+    const QByteArray key = newPassword.toUtf8();
+    if (sqlite3_rekey(handle(), key.constData(), static_cast<int>(key.size())) != SQLITE_OK)
+        return fail(QString::fromUtf8(sqlite3_errmsg(handle())));
+    // Proven by opening the file again with the new key alone.
+    const QString oldPassword = password_;
+    if (!connectWith(newPassword)) {
+        const QString error = lastError_;
+        connectWith(oldPassword);
+        return fail(error);
+    }
+    return true;
 }
 
 bool CharacterStore::create()
@@ -550,17 +576,7 @@ QString likeContains(const QString& text)
 
 QString databasePassword()
 {
-    const QByteArray fromEnvironment = qgetenv("QUILLORA_DB_KEY");
-    if (!fromEnvironment.isEmpty())
-        return QString::fromUtf8(fromEnvironment);
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    QFile keyFile(config + QStringLiteral("/quillora/db.key"));
-    if (keyFile.open(QIODevice::ReadOnly)) {
-        const QString line = QString::fromUtf8(keyFile.readLine()).trimmed();
-        if (!line.isEmpty())
-            return line;
-    }
-    return QStringLiteral("%q9!z*&m=+w~k^p@r");
+    return databaseKey().key;
 }
 
 QString defaultDatabasePath()

@@ -35,6 +35,11 @@ public:
     // Opens a new connection, replacing the previous one, and leaves a fresh,
     // closed cursor. Fails for a missing file, a wrong key or a non-database.
     bool connect();
+    // connect() with another key.
+    bool connectWith(const QString& password);
+    // Gives the database a new key (SQLCipher's rekey) and opens it again with
+    // that key alone; on failure it keeps its old key.
+    bool rekey(const QString& newPassword);
     // Like connect(), but creates the file (and the schema) when it is missing.
     bool create();
     bool isConnected() const;
@@ -149,7 +154,8 @@ bool isPatternBookTable(const QString& name);
 QString likeContains(const QString& text);
 
 // The database key: the environment variable QUILLORA_DB_KEY, else the first
-// line of quillora/db.key in the user's configuration folder, else the default.
+// line of quillora/db.key in the user's configuration folder, else the default
+// (see databaseKey() in DatabaseKey.h).
 QString databasePassword();
 
 // The database file beside the running program.

@@ -2,6 +2,8 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstring>
 #include <iconv.h>
@@ -19,6 +21,9 @@ constexpr const char* kUtf16 = "UTF-16BE";
 constexpr const char* kGbk = "CP936";
 
 bool isLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xfe; }
+
+// Files written elsewhere pad with NULs as well as blanks.
+bool isPadding(char b) { return b == ' ' || b == '\0'; }
 
 }  // namespace
 
@@ -165,9 +170,36 @@ QByteArray encodeRecord(GbkCodec& codec, const WorkRecord& work, RecordLoss* los
 QString decodeField(GbkCodec& codec, QByteArrayView bytes, int* invalid)
 {
     qsizetype end = bytes.size();
-    while (end > 0 && bytes[end - 1] == ' ')
+    while (end > 0 && isPadding(bytes[end - 1]))
         --end;
-    return codec.decode(bytes.first(end), invalid);
+    const QByteArrayView text = bytes.first(end);
+    if (!text.contains('\0'))
+        return codec.decode(text, invalid);
+    // A NUL inside the text is no character: decode around it.
+    QString out;
+    int bad = 0;
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype nul = text.indexOf('\0', start);
+        if (nul < 0)
+            nul = text.size();
+        int invalidHere = 0;
+        out += codec.decode(text.sliced(start, nul - start), &invalidHere);
+        bad += invalidHere;
+        if (nul < text.size()) {
+            out += QChar(QChar::ReplacementCharacter);
+            ++bad;
+        }
+        start = nul + 1;
+    }
+    if (invalid)
+        *invalid = bad;
+    return out;
+}
+
+bool isPaddingOnly(QByteArrayView record)
+{
+    return std::all_of(record.begin(), record.end(), isPadding);
 }
 
 WorkRecord decodeRecord(GbkCodec& codec, QByteArrayView bytes, int* invalid)
@@ -206,10 +238,15 @@ SjContents decodeRecords(QByteArrayView bytes)
     const qsizetype count = sjRecordCount(bytes.size());
     contents.works.reserve(count);
     for (qsizetype i = 0; i < count; ++i) {
+        const QByteArrayView record = bytes.sliced(i * kSjRecordSize, kSjRecordSize);
+        if (isPaddingOnly(record)) {
+            contents.paddingRecords << static_cast<int>(i);
+            continue;
+        }
         int invalid = 0;
-        contents.works.append(decodeRecord(codec, bytes.sliced(i * kSjRecordSize, kSjRecordSize), &invalid));
+        contents.works.append(decodeRecord(codec, record, &invalid));
         if (invalid > 0)
-            contents.recordsWithInvalidBytes << static_cast<int>(i);
+            contents.recordsWithInvalidBytes << static_cast<int>(contents.works.size() - 1);
     }
     contents.ignoredBytes = bytes.size() - count * kSjRecordSize;
     return contents;

@@ -83,16 +83,21 @@ bool encodeField(GbkCodec& codec, const QString& text, int width, char* out, int
 // The 910 bytes of one record; *loss (when given) says what was cut or replaced.
 QByteArray encodeRecord(GbkCodec& codec, const WorkRecord& work, RecordLoss* loss = nullptr);
 
-// The text of one field with its trailing blank padding removed.
+// The text of one field with its trailing padding (blanks or NULs) removed; a
+// NUL inside the text is a bad byte, U+FFFD like any other.
 QString decodeField(GbkCodec& codec, QByteArrayView bytes, int* invalid);
 // Reads one record from the first 910 bytes of `bytes`.
 WorkRecord decodeRecord(GbkCodec& codec, QByteArrayView bytes, int* invalid = nullptr);
+
+// True when the record holds nothing but padding.
+bool isPaddingOnly(QByteArrayView record);
 
 // A whole file, as read.
 struct SjContents {
     QList<WorkRecord> works;
     qsizetype ignoredBytes = 0;        // an incomplete last record
     QList<int> recordsWithInvalidBytes;  // indexes into works
+    QList<int> paddingRecords;           // records in the file that held only padding: skipped
 };
 
 // Number of complete records in a file of `size` bytes.

@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
+
 namespace quillora::works {
 
 using store::Access;
@@ -27,12 +30,20 @@ QString listed(const QStringList& items)
     return shown.join(u'\n');
 }
 
+// The engine speaks English: its words are kept as a detail in brackets.
+QString engineDetail(const QString& message)
+{
+    return QStringLiteral("（数据库引擎：%1）").arg(message);
+}
+
 }  // namespace
 
 QString sjPath(const QString& chosen)
 {
+    // Only a trailing ".sj": one elsewhere in the path names another folder.
     QString base = chosen;
-    base.remove(QStringLiteral(".sj"));
+    if (base.endsWith(QStringLiteral(".sj")))
+        base.chop(3);
     return base.isEmpty() ? QString() : base + QStringLiteral(".sj");
 }
 
@@ -52,7 +63,7 @@ ExportResult exportWorks(CharacterStore& store, const QString& path)
 {
     ExportResult result;
     if (!store.Open(QStringLiteral("select *from 作品"), Access::Read)) {
-        result.error = QStringLiteral("无法读取作品表：") + store.lastError();
+        result.error = QStringLiteral("无法读取作品表") + engineDetail(store.lastError());
         return result;
     }
     QList<WorkRecord> works;
@@ -69,13 +80,18 @@ ExportResult exportWorks(CharacterStore& store, const QString& path)
 
     const QByteArray bytes = encodeRecords(works, &result.losses);
     // The old file stays untouched unless the new one was written in full.
+    // Unbuffered: a write error flushed from Qt's buffer is lost by commit(),
+    // which would then put a cut-short file in place of the old one.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         result.error = QStringLiteral("无法创建文件 %1（%2）").arg(QDir::toNativeSeparators(path), file.errorString());
         return result;
     }
+    // A short write leaves Qt with "Unknown error": the system's reason is in errno.
+    errno = 0;
     if (file.write(bytes) != bytes.size() || !file.commit()) {
-        result.error = QStringLiteral("无法写入文件 %1（%2）").arg(QDir::toNativeSeparators(path), file.errorString());
+        const QString reason = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : file.errorString();
+        result.error = QStringLiteral("无法写入文件 %1（%2）").arg(QDir::toNativeSeparators(path), reason);
         file.cancelWriting();
         return result;
     }
@@ -136,22 +152,26 @@ ImportResult importWorks(CharacterStore& store, const QString& path, const Impor
 
     CharacterStore::Transaction transaction(store);
     if (!transaction.active())
-        return fail(store.lastError());
+        return fail(QStringLiteral("数据库出错") + engineDetail(store.lastError()));
     if (!store.Open(QStringLiteral("select *from 作品"), Access::Write))
-        return fail(store.lastError());
+        return fail(QStringLiteral("数据库出错") + engineDetail(store.lastError()));
     GbkCodec codec;
     for (int i = 0; i < total; ++i) {
         int invalid = 0;
         const WorkRecord work =
             decodeRecord(codec, QByteArrayView(bytes).sliced(static_cast<qsizetype>(i) * kSjRecordSize, kSjRecordSize),
                          &invalid);
+        if (isPaddingOnly(QByteArrayView(bytes).sliced(static_cast<qsizetype>(i) * kSjRecordSize, kSjRecordSize))) {
+            result.paddingRecords << i;
+            continue;
+        }
         if (invalid > 0)
             result.recordsWithInvalidBytes << i;
         store.AddNew();
         for (const SjField& field : kSjFields)
             store.setField(QString::fromUtf16(field.column), work.*field.member);
         if (!store.Update()) {
-            const QString error = store.lastError();
+            const QString error = QStringLiteral("数据库写入出错") + engineDetail(store.lastError());
             store.Close();
             return fail(error);
         }
@@ -165,7 +185,7 @@ ImportResult importWorks(CharacterStore& store, const QString& path, const Impor
     }
     store.Close();
     if (!transaction.commit())
-        return fail(store.lastError());
+        return fail(QStringLiteral("数据库出错") + engineDetail(store.lastError()));
     if (progress)
         progress(total, total);
     return result;
@@ -191,6 +211,12 @@ QString importMessage(const ImportResult& result)
         for (int r : result.recordsWithInvalidBytes)
             numbers << QStringLiteral("第 %1 条").arg(r + 1);
         message += QStringLiteral("\n以下记录含有不是 GBK 的字节，已用“\uFFFD”代替：\n") + listed(numbers);
+    }
+    if (!result.paddingRecords.isEmpty()) {
+        QStringList numbers;
+        for (int r : result.paddingRecords)
+            numbers << QStringLiteral("第 %1 条").arg(r + 1);
+        message += QStringLiteral("\n以下记录只有空白填充，已跳过：\n") + listed(numbers);
     }
     return message;
 }

@@ -60,6 +60,7 @@ struct ImportResult {
     int imported = 0;
     qsizetype ignoredBytes = 0;
     QList<int> recordsWithInvalidBytes;  // record numbers in the file, from 0
+    QList<int> paddingRecords;           // all blanks or NULs: skipped
 };
 
 // Told the records done and the total; returns false to cancel.

@@ -43,7 +43,7 @@ protected:
 // The pattern marks of the first line.
 QString marks(const QString& jsonLine)
 {
-    return QJsonDocument::fromJson(jsonLine.toUtf8()).object()[QStringLiteral("Text8")].toString().section(
+    return QJsonDocument::fromJson(jsonLine.toUtf8()).object()[QStringLiteral("marks")].toString().section(
         QStringLiteral("\r\n"), 0, 0);
 }
 
@@ -75,7 +75,8 @@ TEST_F(CheckPatternBook, BatchLinesNameTheirBook)
         "{\"poem\":\"春\",\"tune\":\"小令\",\"pattern_book\":\"作品\"}\n"
         "{\"poem\":\"春\",\"tune\":\"小令\",\"pattern_book\":7}\n";
     QString out;
-    ASSERT_EQ(check({"--batch", "--book", "平水韵", "--title", "t", "--pattern-book", "白香词谱"}, input, &out), kOk);
+    ASSERT_EQ(check({"--batch", "--book", "平水韵", "--title", "t", "--pattern-book", "白香词谱"}, input, &out),
+              kSomeLinesFailed);
     const QStringList lines = out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(marks(lines[0]), QStringLiteral("¤"));  // the option's book

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace quillora::tools::check {
 namespace {
 
@@ -73,14 +75,14 @@ TEST_F(CheckTool, JsonResultWithTuneAndTitleFromTheFileName)
     EXPECT_EQ(o.out.count(u'\n'), 1);
     const QJsonObject r = parsed(o.out);
     EXPECT_EQ(r.keys().size(), 8);
-    EXPECT_EQ(r["Text6"].toString(), QStringLiteral("○○\r\n●○\r\n\r\n\r\n"));
+    EXPECT_EQ(r["tones"].toString(), QStringLiteral("○○\r\n●○\r\n\r\n\r\n"));
     // The first 小令 row decides; a title came from the file name, so the
     // pattern column is made.
-    EXPECT_EQ(r["Text8"].toString(), QStringLiteral("★★\r\n★★\r\n\r\n\r\n\r\n"));
-    EXPECT_EQ(r["Text12"].toString(), QStringLiteral("△----东\r\n△----东\r\n"));
-    EXPECT_EQ(r["Label3"].toString(), QStringLiteral("★：正确  ¤：错误  ※：平仄两读具体分析"));
-    EXPECT_EQ(r["Label4"].toString(), QStringLiteral(" *存在字数错误!"));  // 4 characters, 5 symbols
-    EXPECT_EQ(r["Frame4"].toBool(), true);
+    EXPECT_EQ(r["marks"].toString(), QStringLiteral("★★\r\n★★\r\n\r\n\r\n\r\n"));
+    EXPECT_EQ(r["feet"].toString(), QStringLiteral("△----东\r\n△----东\r\n"));
+    EXPECT_EQ(r["mark_legend"].toString(), QStringLiteral("★：正确  ¤：错误  ※：平仄两读具体分析"));
+    EXPECT_EQ(r["summary"].toString(), QStringLiteral(" *存在字数错误!"));  // 4 characters, 5 symbols
+    EXPECT_EQ(r["panel"].toBool(), true);
 }
 
 TEST_F(CheckTool, BatchGoesOnPastBadLines)
@@ -93,17 +95,17 @@ TEST_F(CheckTool, BatchGoesOnPastBadLines)
         "{\"book\":\"平水韵\"}\n"
         "{\"poem\":\"春\",\"book\":\"平水韵\",\"tune\":\"\",\"title\":\"\"}\n";
     const Outcome o = check({"--batch"}, input);
-    ASSERT_EQ(o.status, kOk);
+    ASSERT_EQ(o.status, kSomeLinesFailed);
     const QStringList lines = o.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 6);
-    EXPECT_EQ(parsed(lines[0])["Text12"].toString(), QStringLiteral("△----东\r\n△----冬\r\n"));
-    EXPECT_TRUE(parsed(lines[0])["Label4"].toString().contains(QStringLiteral(" *存在换韵情况,请分析!")));
+    EXPECT_EQ(parsed(lines[0])["feet"].toString(), QStringLiteral("△----东\r\n△----冬\r\n"));
+    EXPECT_TRUE(parsed(lines[0])["summary"].toString().contains(QStringLiteral(" *存在换韵情况,请分析!")));
     for (int i = 1; i <= 4; ++i)
         EXPECT_TRUE(parsed(lines[i]).contains(QStringLiteral("error"))) << lines[i].toStdString();
     EXPECT_TRUE(parsed(lines[3])["error"].toString().contains(QStringLiteral("洪武正韵")));
     // An empty tune means no pattern: the legend goes and the counts differ.
-    EXPECT_EQ(parsed(lines[5])["Label3"].toString(), QString());
-    EXPECT_EQ(parsed(lines[5])["Label4"].toString(), QStringLiteral(" *存在字数错误! *存在行数错误!"));
+    EXPECT_EQ(parsed(lines[5])["mark_legend"].toString(), QString());
+    EXPECT_EQ(parsed(lines[5])["summary"].toString(), QStringLiteral(" *存在字数错误! *存在行数错误!"));
 }
 
 // A 五绝 whose characters the store holds, and the 常用词谱 row of its form.
@@ -128,7 +130,7 @@ TEST_F(CheckRules, AutoTuneAndRulesInJson)
     QJsonObject r = parsed(o.out);
     EXPECT_EQ(r["tune"].toString(), QStringLiteral("五绝仄起首句不入韵"));
     // The found form is picked as the pattern browser would pick its row.
-    EXPECT_EQ(r["Text8"].toString(), QStringLiteral("★★★★★\r\n★★★★★\r\n★★★★★\r\n★★★★★\r\n\r\n\r\n\r\n"));
+    EXPECT_EQ(r["marks"].toString(), QStringLiteral("★★★★★\r\n★★★★★\r\n★★★★★\r\n★★★★★\r\n\r\n\r\n\r\n"));
     const QJsonObject rules = r["rules"].toObject();
     EXPECT_EQ(rules.keys(), (QStringList{"book", "faults", "form", "licensed", "ok"}));
     EXPECT_EQ(rules["form"].toString(), QStringLiteral("五绝仄起首句不入韵"));
@@ -205,6 +207,93 @@ TEST_F(CheckTool, ExitStatusForBadArgumentsAndDatabases)
             EXPECT_TRUE(o.err.startsWith(QStringLiteral("quillora-check: "))) << o.err.toStdString();
         }
     }
+}
+
+TEST_F(CheckTool, BatchStatusSaysWhetherEveryLineWasJudged)
+{
+    const QByteArray good = "{\"poem\":\"春东\",\"book\":\"平水韵\"}\n";
+    // Faults in a poem are no failure.
+    EXPECT_EQ(check({"--batch"}, good + "{\"poem\":\"春\",\"book\":\"平水韵\",\"tune\":\"小令\"}\n").status, kOk);
+    EXPECT_EQ(check({"--batch"}, good + "not json\n").status, kSomeLinesFailed);
+    // A database without the book's table: every answer is written, and the
+    // status says the database failed.
+    db_.store().exec(QStringLiteral("DROP TABLE 平水韵"));
+    const Outcome o = check({"--batch"}, good + good);
+    EXPECT_EQ(o.status, kDatabaseFailed);
+    EXPECT_EQ(o.out.count(QStringLiteral("{\"error\":")), 2) << o.out.toStdString();
+}
+
+TEST_F(CheckTool, NothingToJudgeIsABadArgument)
+{
+    for (const QByteArray& input : {QByteArray(), QByteArray("\n \r\n"), QByteArray("\xEF\xBB\xBF")}) {
+        for (const QStringList& arguments : {QStringList{}, QStringList{"--json"}, QStringList{"--batch"}}) {
+            const Outcome o = check(arguments, input);
+            EXPECT_EQ(o.status, kBadArgument) << arguments.join(' ').toStdString();
+            EXPECT_TRUE(o.err.contains(QStringLiteral("没有可判断的诗句"))) << o.err.toStdString();
+            EXPECT_TRUE(o.out.isEmpty());
+        }
+    }
+    const Outcome blankPoem = check({"--batch"}, "{\"poem\":\" \"}\n{\"poem\":\"春\"}\n");
+    EXPECT_EQ(blankPoem.status, kSomeLinesFailed);
+    EXPECT_TRUE(blankPoem.out.startsWith(QStringLiteral("{\"error\":\"没有可判断的诗句\"}\n")));
+}
+
+TEST_F(CheckTool, DatabaseErrorsNameTheirReason)
+{
+    const QString file = poemFile(QStringLiteral("p.txt"), "春");
+    const QString empty = poemFile(QStringLiteral("empty.dll"), "");
+    const QString fifo = QDir(db_.folder()).filePath(QStringLiteral("fifo.dll"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const std::pair<QString, QString> cases[] = {
+        {db_.folder(), "not a file"},
+        {fifo, "not a file"},
+        {empty, "not a database"},
+        {poemFile(QStringLiteral("x.dll"), "plain text"), "QUILLORA_DB_KEY"},
+    };
+    for (const auto& [db, reason] : cases) {
+        const Outcome o = check({"--db", db, file});
+        EXPECT_EQ(o.status, kDatabaseFailed) << db.toStdString();
+        EXPECT_TRUE(o.err.contains(reason)) << o.err.toStdString();
+    }
+}
+
+TEST_F(CheckTool, OddTextIsReadAsText)
+{
+    const QByteArray lf = "春东\n雨风";
+    const QByteArray utf16 = QByteArray("\xFF\xFE") +
+                             QByteArray(reinterpret_cast<const char*>(u"春东\r\n雨风\r\n"), 16);
+    const QByteArray utf16be = QByteArray("\xFE\xFF") + QByteArray::fromHex("66254e1c000a96e898ce");
+    const QString expected = check({"--book", "平水韵", "--json"}, lf).out;
+    ASSERT_TRUE(expected.contains(QStringLiteral("○○\\r\\n●○"))) << expected.toStdString();
+    for (const QByteArray& input : {QByteArray("春东\r雨风\r"), utf16, utf16be})
+        EXPECT_EQ(check({"--book", "平水韵", "--json"}, input).out, expected) << input.toHex().toStdString();
+}
+
+TEST_F(CheckTool, ControlCharactersNeverReachTheTerminal)
+{
+    const QByteArray poem = "春\x1b]0;owned\x07东\n\x1b[2J雨";
+    const Outcome o = check({"--book", "平水韵", "--title", "\x1b[31mt"}, poem);
+    ASSERT_EQ(o.status, kOk) << o.err.toStdString();
+    EXPECT_FALSE(o.out.contains(QChar(0x1b)));
+    EXPECT_FALSE(o.out.contains(QChar(0x07)));
+    EXPECT_TRUE(o.out.contains(QStringLiteral("春\\x1b]0;owned\\x07东")));
+    EXPECT_TRUE(o.out.contains(QStringLiteral("《\\x1b[31mt》")));
+}
+
+TEST_F(CheckTool, AReportGrowsWithItsInputNotWithItsSquare)
+{
+    // One very long line among many short ones.
+    QByteArray poem = QString(20000, QChar(0x6625)).toUtf8();
+    for (int i = 0; i < 2000; ++i)
+        poem += "\n春东";
+    const Outcome o = check({"--book", "平水韵"}, poem);
+    ASSERT_EQ(o.status, kOk) << o.err.toStdString();
+    EXPECT_LT(o.out.size(), 10 * poem.size()) << o.out.size();
+
+    const Outcome tooLong = check({"--book", "平水韵"}, QByteArray(kMaxPoemBytes + 1, 'a'));
+    EXPECT_EQ(tooLong.status, kBadArgument);
+    EXPECT_TRUE(tooLong.err.contains(QStringLiteral("256 KB"))) << tooLong.err.toStdString();
+    EXPECT_TRUE(tooLong.out.isEmpty());
 }
 
 TEST_F(CheckTool, ReportLinesUpItsColumns)

@@ -89,7 +89,8 @@ TEST_F(TuneFormsStore, EveryFormOfATuneInEveryBook)
     EXPECT_TRUE(formsOfTune(QStringLiteral("五绝平起首句入韵"), all).isEmpty());
     EXPECT_TRUE(formsOfTune(QStringLiteral("无此调"), all).isEmpty());
 
-    const TuneForm& baixiang = formsOfTune(QStringLiteral("念奴娇"), all)[2];
+    // Kept by value: the list formsOfTune returns is a temporary.
+    const TuneForm baixiang = formsOfTune(QStringLiteral("念奴娇"), all)[2];
     EXPECT_EQ(baixiang.pick.book, QStringLiteral("白香词谱"));
     EXPECT_EQ(baixiang.pick.Label1_1, QStringLiteral("念奴娇·赤壁怀古"));
     EXPECT_EQ(baixiang.pick.Text5, QStringLiteral("●\r\n\r\n"));

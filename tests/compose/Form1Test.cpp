@@ -10,6 +10,7 @@
 
 #include "QuietOffscreen.h"
 #include "StandInWindows.h"
+#include "MemoryKeyStore.h"
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 
@@ -74,6 +75,7 @@ private slots:
     void saveTheStoreRejectsIsReported();
 
     void menuSwitchesWindows();
+    void menuSetsTheWritersOwnKey();
     void patternBookAndWorksOpenBesideOnce();
     void exitClosesEveryWindow();
 
@@ -484,6 +486,35 @@ void Form1Test::saveTheStoreRejectsIsReported()
     QCOMPARE(dialogs.record().size(), 2);
     QVERIFY(dialogs.record().last().startsWith(QStringLiteral("作品没有保存：")));
     QVERIFY(dialogs.record().last().contains(QStringLiteral("disk is full")));
+}
+
+void Form1Test::menuSetsTheWritersOwnKey()
+{
+    // A stand-in keyring and scripted answers: the real ones stay untouched.
+    quillora::testsupport::MemoryKeyStore keys;
+    QStringList answers = {QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("新钥"), QStringLiteral("新钥")};
+    form->setKeyStore(&keys, quillora::store::KeySource::BuiltIn,
+                      [&answers](QWidget*, const QString&) -> std::optional<QString> {
+                          if (answers.isEmpty())
+                              return std::nullopt;
+                          return answers.takeFirst();
+                      });
+    click(QStringLiteral("Image14"));
+    QCOMPARE(text(QStringLiteral("Label1_7")), QStringLiteral("设置密码"));
+    Dialogs::setNextAnswer(QMessageBox::Ok);
+    click(QStringLiteral("Label1_7"));  // two different keys: nothing changes
+    QCOMPARE(Dialogs::record(), QStringList{QStringLiteral("两次输入的密码不同，密码未更改。")});
+    QVERIFY(!keys.key);
+    Dialogs::setNextAnswer(QMessageBox::Ok);
+    click(QStringLiteral("Label1_7"));
+    QCOMPARE(Dialogs::record().last(), QStringLiteral("数据库的密码已更改，并已存入系统钥匙串。"));
+    QCOMPARE(keys.key, std::optional<QString>(QStringLiteral("新钥")));
+    QVERIFY(!quillora::testsupport::storeIn(*dir)->connect());
+    QVERIFY(quillora::testsupport::storeIn(*dir, QStringLiteral("新钥"))->connect());
+    // The window goes on with the store it was given.
+    QCOMPARE(works(), 0);
+    click(QStringLiteral("Label1_7"));  // cancelled
+    QCOMPARE(Dialogs::record().size(), 2);
 }
 
 void Form1Test::menuSwitchesWindows()

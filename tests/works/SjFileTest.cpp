@@ -153,3 +153,22 @@ TEST(SjFile, GarbageIsReadAsRecordsWithoutCrashing)
     for (const WorkRecord& w : read.works)
         EXPECT_LE(w.body.size(), 400);
 }
+
+TEST(SjFile, NulPaddingIsTrimmedAndARecordOfPaddingSkipped)
+{
+    // A title padded with NULs as other writers pad it, then a record of NULs,
+    // then one of blanks, then a title with a NUL inside.
+    QByteArray nulPadded = encodeRecords({work(u"春晓"_qs, u"春眠"_qs)});
+    nulPadded.replace(4, 26, QByteArray(26, '\0'));
+    nulPadded.replace(34, 396, QByteArray(396, '\0'));
+    QByteArray inner = encodeRecords({work(u"好"_qs)});
+    inner.replace(0, 4, QByteArray("a\0b", 3) + ' ');
+    const QByteArray file = nulPadded + QByteArray(kSjRecordSize, '\0') + QByteArray(kSjRecordSize, ' ') + inner;
+
+    const SjContents read = decodeRecords(file);
+    ASSERT_EQ(read.works.size(), 2);
+    EXPECT_EQ(read.works[0], work(u"春晓"_qs, u"春眠"_qs));
+    EXPECT_EQ(read.paddingRecords, (QList<int>{1, 2}));
+    EXPECT_EQ(read.works[1].title, u"a\uFFFDb"_qs);
+    EXPECT_EQ(read.recordsWithInvalidBytes, QList<int>{1});
+}

@@ -6,6 +6,10 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+
 using namespace quillora::works;
 using Status = ImportResult::Status;
 
@@ -26,12 +30,14 @@ void writeFile(const QString& path, const QByteArray& bytes)
 
 }  // namespace
 
-TEST(WorksFiles, EverySjIsTakenOutAndOneIsPutBack)
+TEST(WorksFiles, OnlyATrailingSjIsTakenOffBeforeOneIsPutBack)
 {
     const std::pair<QString, QString> cases[] = {
         {"/诗/collection.sj", "/诗/collection.sj"},
         {"/诗/collection", "/诗/collection.sj"},
-        {"/my.sjfolder/a.sj", "/myfolder/a.sj"},
+        {"/my.sjfolder/a.sj", "/my.sjfolder/a.sj"},
+        {"/my.sjfolder/a", "/my.sjfolder/a.sj"},
+        {"/诗/a.sj.sj", "/诗/a.sj.sj"},
         {"/诗/A.SJ", "/诗/A.SJ.sj"},
         {".sj", ""},
         {"", ""},
@@ -123,6 +129,27 @@ TEST_F(WorksTransferTest, AFailedExportSaysWhatFailedAndKeepsTheOldFile)
     EXPECT_EQ(readFile(path), QByteArray("old"));
 }
 
+TEST_F(WorksTransferTest, AShortWriteGivesTheSystemsReason)
+{
+    // A file-size limit fails the write as a full disk does.
+    addWork(QStringLiteral("春晓"));
+    const QString path = dir.filePath(QStringLiteral("full.sj"));
+    writeFile(path, "old");
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0) << std::strerror(errno);
+    const ExportResult full = exportWorks(*store, path);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(full.ok);
+    EXPECT_FALSE(full.error.contains(QStringLiteral("Unknown error"))) << full.error.toStdString();
+    EXPECT_TRUE(full.error.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << full.error.toStdString();
+    EXPECT_EQ(readFile(path), QByteArray("old"));
+}
+
 TEST_F(WorksTransferTest, AnExportThatCutsTextNamesTheWorks)
 {
     addWork(QStringLiteral("短"));
@@ -141,6 +168,7 @@ TEST_F(WorksTransferTest, AnIncompleteRecordAndBadBytesAreReported)
     QByteArray file = encodeRecords({{QStringLiteral("甲"), {}, {}, {}, {}, {}, {}},
                                      {QStringLiteral("乙"), {}, {}, {}, {}, {}, {}}});
     file[kSjRecordSize + 40] = '\xff';
+    file.insert(kSjRecordSize, QByteArray(kSjRecordSize, '\0'));  // a record of padding
     file += QByteArray(300, ' ');
     const QString path = dir.filePath(QStringLiteral("odd.sj"));
     writeFile(path, file);
@@ -151,7 +179,8 @@ TEST_F(WorksTransferTest, AnIncompleteRecordAndBadBytesAreReported)
     EXPECT_EQ(countWorks(), 2);
     EXPECT_EQ(importMessage(imported),
               QStringLiteral("作品导入完毕！\n文件末尾的 300 个字节不足一条记录（每条 910 字节），已忽略。\n"
-                             "以下记录含有不是 GBK 的字节，已用“\uFFFD”代替：\n第 2 条"));
+                             "以下记录含有不是 GBK 的字节，已用“\uFFFD”代替：\n第 3 条\n"
+                             "以下记录只有空白填充，已跳过：\n第 2 条"));
 }
 
 TEST_F(WorksTransferTest, AFailedOrCancelledImportLeavesTheTableAsItWas)
@@ -181,7 +210,9 @@ TEST_F(WorksTransferTest, AFailedOrCancelledImportLeavesTheTableAsItWas)
     EXPECT_EQ(failed.status, Status::Failed);
     EXPECT_EQ(countWorks(), 1);
     EXPECT_TRUE(importMessage(failed).startsWith(QStringLiteral("作品导入失败：")));
-    EXPECT_TRUE(importMessage(failed).contains(QStringLiteral("refused")));
+    // The engine's English stays as a detail of a Chinese sentence.
+    EXPECT_TRUE(importMessage(failed).contains(QStringLiteral("数据库写入出错（数据库引擎：refused）")))
+        << importMessage(failed).toStdString();
 
     const ImportResult missing = importWorks(*store, dir.filePath(QStringLiteral("none.sj")));
     EXPECT_EQ(missing.status, Status::Failed);

@@ -16,8 +16,11 @@
 #include <QIODevice>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringDecoder>
 
 #include <algorithm>
+#include <array>
+#include <sys/stat.h>
 
 namespace quillora::tools::check {
 
@@ -66,17 +69,23 @@ QString jsonString(const QString& s)
     return out;
 }
 
-// A file's final line break ends the file, not the poem.
-QString poemFromInput(const QByteArray& bytes)
+// A lone CR (old Mac files) breaks a line as CR LF does.
+QString withLineBreaks(QString text)
 {
-    QString text = QString::fromUtf8(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    if (text.endsWith(QStringLiteral("\r\n")))
-        text.chop(2);
-    else if (text.endsWith(u'\n'))
-        text.chop(1);
+    for (qsizetype i = text.indexOf(u'\r'); i >= 0; i = text.indexOf(u'\r', i + 1)) {
+        if (i + 1 >= text.size() || text[i + 1] != u'\n')
+            text[i] = u'\n';
+    }
     return text;
+}
+
+bool nothingToJudge(const QString& poem) { return poem.trimmed().isEmpty(); }
+
+const QString kNothingToJudge = QStringLiteral("没有可判断的诗句");
+
+QString tooLongMessage()
+{
+    return QStringLiteral("the poem is longer than %1 KB: not judged").arg(kMaxPoemBytes / 1024);
 }
 
 QString unknownBookMessage(const QString& book)
@@ -155,7 +164,8 @@ bool check(const QString& poem, const QString& bookName, const QString& patternB
     const analysis::RhymeBook book = *analysis::rhymeBookFromName(bookName);
     const auto bookFailed = [&] {
         *databaseFailed = true;
-        *error = QStringLiteral("cannot read the rhyme book %1: %2").arg(bookName, store.lastError());
+        *error = QStringLiteral("cannot read the rhyme book %1 (not a Quillora database?): %2")
+                     .arg(bookName, store.lastError());
         return false;
     };
     // The book is fetched once: each fetch asks the store whether it changed.
@@ -207,8 +217,9 @@ bool check(const QString& poem, const QString& bookName, const QString& patternB
     return true;
 }
 
+// One answer line; *databaseFailed says whether the store could not be read.
 QString batchLine(const QByteArray& line, const Options& defaults, analysis::Judge& judge, TuneBook& tunes,
-                  store::CharacterStore& store)
+                  store::CharacterStore& store, bool* databaseFailed)
 {
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(line, &parseError);
@@ -239,6 +250,11 @@ QString batchLine(const QByteArray& line, const Options& defaults, analysis::Jud
             return jsonError(QStringLiteral("\"rules\" must be true or false"));
         withRules = rules.toBool();
     }
+    if (values[0].size() > kMaxPoemBytes / 3 && values[0].toUtf8().size() > kMaxPoemBytes)
+        return jsonError(tooLongMessage());
+    values[0] = withLineBreaks(values[0]);
+    if (nothingToJudge(values[0]))
+        return jsonError(kNothingToJudge);
     const QString& book = values[1];
     if (!analysis::rhymeBookFromName(book))
         return jsonError(unknownBookMessage(book));
@@ -246,9 +262,8 @@ QString batchLine(const QByteArray& line, const Options& defaults, analysis::Jud
         return jsonError(unknownPatternBookMessage(values[4]));
     Checked checked;
     QString error;
-    bool databaseFailed = false;
     if (!check(values[0], book, values[4], values[2], values[3], withRules, judge, tunes, store, checked, &error,
-               &databaseFailed))
+               databaseFailed))
         return jsonError(error);
     return jsonResult(checked.judgement, checked.foundTune, checked.rules);
 }
@@ -258,9 +273,9 @@ struct Row {
     QString cells[6];  // number, poem line, tone marks, pattern, pattern marks, rhyme foot
 };
 
-QString padded(const QString& text, int width)
+QString padded(const QString& text, int textWidth, int width)
 {
-    return text + QString(std::max(0, width - displayWidth(text)), u' ');
+    return text + QString(std::max(0, width - textWidth), u' ');
 }
 
 QString lineAt(const std::vector<analysis::Text>& lines, std::size_t i)
@@ -373,10 +388,12 @@ QString helpText()
         "                        else the writer's copy in ~/.local/share/quillora,\n"
         "                        else the installed one)\n"
         "  --version             the version of this tool\n"
-        "  --json                print one JSON object with the result boxes Text6,\n"
-        "                        Text8, Text12, Text13, Label2, Label3, Label4 (CR LF\n"
-        "                        line breaks kept) and Frame4 (whether the message\n"
-        "                        panel opens)\n"
+        "  --json                print one JSON object: \"tones\" (the tone marks),\n"
+        "                        \"marks\" (right and wrong against the pattern),\n"
+        "                        \"feet\" (the rhyme feet), \"feet_heading\",\n"
+        "                        \"tone_legend\", \"mark_legend\", \"summary\" (the\n"
+        "                        messages; CR LF line breaks kept) and \"panel\"\n"
+        "                        (whether the message panel opens)\n"
         "  --batch               read one JSON object per line, each with \"poem\",\n"
         "                        \"book\", \"tune\", \"pattern_book\" and \"title\" (an\n"
         "                        empty tune: no pattern; \"auto\": the form found; a\n"
@@ -391,9 +408,17 @@ QString helpText()
         "        ★ right  ¤ wrong  ※ both readings: judge for yourself\n"
         "Pattern symbols:  ○ 平  ● 仄  ⊙ 仄可平  ◎ 平可仄  △ 平韵  ▲ 仄韵\n"
         "\n"
-        "Exit status: 0 when the poem was judged (whatever the judgement says),\n"
-        "1 when the database cannot be opened or read, 2 for a bad argument, an\n"
-        "unreadable FILE, or an unknown tune, book or pattern book.\n"
+        "Exit status: 0 when the poem was judged (whatever the judgement says:\n"
+        "faults found in a poem are no failure), 1 when the database cannot be\n"
+        "opened or read (with --batch the answers are still written), 2 for a bad\n"
+        "argument, an unreadable FILE, an unknown tune, book or pattern book, a\n"
+        "poem longer than 256 KB, or empty input (\"没有可判断的诗句\"), 3 when\n"
+        "--batch could not judge some lines (they got {\"error\": ...}).\n"
+        "\n"
+        "The database key: QUILLORA_DB_KEY, else the first line of\n"
+        "~/.config/quillora/db.key, else the built-in default. This tool never asks\n"
+        "for a key and does not read the system keyring: a writer who set a key of\n"
+        "their own in Quillora gives it in one of these two places.\n"
         "\n"
         "Examples:\n"
         "  quillora-check --book 平水韵 春晓.txt\n"
@@ -468,8 +493,8 @@ QString jsonResult(const Judgement& judgement, const std::optional<QString>& fou
 {
     const ComposeBoxes& b = judgement.boxes;
     const std::pair<const char*, const QString*> boxes[] = {
-        {"Text6", &b.Text6},   {"Text8", &b.Text8},   {"Text12", &b.Text12}, {"Text13", &b.Text13},
-        {"Label2", &b.Label2}, {"Label3", &b.Label3}, {"Label4", &b.Label4},
+        {"tones", &b.Text6},        {"marks", &b.Text8},        {"feet", &b.Text12}, {"feet_heading", &b.Text13},
+        {"tone_legend", &b.Label2}, {"mark_legend", &b.Label3}, {"summary", &b.Label4},
     };
     QString out = QStringLiteral("{");
     qsizetype size = 256;
@@ -478,7 +503,7 @@ QString jsonResult(const Judgement& judgement, const std::optional<QString>& fou
     out.reserve(size);
     for (const auto& [key, value] : boxes)
         out += u'"' + QLatin1String(key) + QStringLiteral("\":") + jsonString(*value) + u',';
-    out += QStringLiteral("\"Frame4\":") + (judgement.showFrame4 ? QStringLiteral("true") : QStringLiteral("false"));
+    out += QStringLiteral("\"panel\":") + (judgement.showFrame4 ? QStringLiteral("true") : QStringLiteral("false"));
     if (foundTune)
         out += QStringLiteral(",\"tune\":") + jsonString(*foundTune);
     if (rules)
@@ -490,6 +515,46 @@ QString jsonResult(const Judgement& judgement, const std::optional<QString>& fou
 QString jsonError(const QString& message)
 {
     return QStringLiteral("{\"error\":") + jsonString(message) + QStringLiteral("}\n");
+}
+
+QString printable(const QString& text)
+{
+    const auto control = [](char16_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); };
+    if (std::none_of(text.begin(), text.end(), [&](QChar c) { return control(c.unicode()); }))
+        return text;
+    QString out;
+    out.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        if (control(c.unicode()))
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::optional<QString> poemFromInput(const QByteArray& bytes, QString* error)
+{
+    QString text;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(bytes.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        text = decoder.decode(bytes.sliced(2));
+        if (decoder.hasError()) {
+            *error = QStringLiteral("the input is not valid UTF-16");
+            return std::nullopt;
+        }
+    } else {
+        text = QString::fromUtf8(bytes);
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+    }
+    text = withLineBreaks(text);
+    // A file's final line break ends the file, not the poem.
+    if (text.endsWith(QStringLiteral("\r\n")))
+        text.chop(2);
+    else if (text.endsWith(u'\n'))
+        text.chop(1);
+    return text;
 }
 
 int displayWidth(const QString& text)
@@ -515,7 +580,7 @@ QString report(const Judgement& judgement, const JudgementDetail& detail,
 
     QStringList heading;
     if (!b.Text4.isEmpty())
-        heading << QStringLiteral("《") + b.Text4 + QStringLiteral("》");
+        heading << QStringLiteral("《") + printable(b.Text4) + QStringLiteral("》");
     heading << b.Command2;
     if (!b.Label1_1.isEmpty())
         heading << QStringLiteral("词牌 ") + b.Label1_1;
@@ -558,17 +623,24 @@ QString report(const Judgement& judgement, const JudgementDetail& detail,
         rows[foot.line + 1].cells[5] = cell;
     }
 
+    // A column is as wide as its widest cell up to a cap, so one long line
+    // cannot pad every other row to its width.
     const bool shown[6] = {true, true, true, withPattern, withMarks, withPattern};
     int widths[6] = {};
-    for (const Row& row : rows) {
-        for (int c = 0; c < 6; ++c)
-            widths[c] = std::max(widths[c], displayWidth(row.cells[c]));
+    std::vector<std::array<int, 6>> cellWidths(rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < 6; ++c) {
+            rows[r].cells[c] = printable(rows[r].cells[c]);
+            cellWidths[r][c] = displayWidth(rows[r].cells[c]);
+            widths[c] = std::max(widths[c], std::min(cellWidths[r][c], kMaxColumnWidth));
+        }
     }
-    for (const Row& row : rows) {
-        QString line = QString(widths[0] - displayWidth(row.cells[0]) + 2, u' ') + row.cells[0];
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const Row& row = rows[r];
+        QString line = QString(std::max(0, widths[0] - cellWidths[r][0]) + 2, u' ') + row.cells[0];
         for (int c = 1; c < 6; ++c) {
             if (shown[c])
-                line += QStringLiteral("  ") + padded(row.cells[c], widths[c]);
+                line += QStringLiteral("  ") + padded(row.cells[c], cellWidths[r][c], widths[c]);
         }
         while (line.endsWith(u' '))
             line.chop(1);
@@ -589,13 +661,13 @@ QString report(const Judgement& judgement, const JudgementDetail& detail,
         for (QString message : detail.messages) {
             if (message.startsWith(QStringLiteral(" *")))
                 message.remove(0, 2);
-            out += QStringLiteral("  · ") + message + u'\n';
+            out += QStringLiteral("  · ") + printable(message) + u'\n';
         }
     }
     if (rules) {
         out += QStringLiteral("\n  格律规则：\n");
         for (const QString& line : analysis::verdictLines(*rules))
-            out += QStringLiteral("  · ") + line + u'\n';
+            out += QStringLiteral("  · ") + printable(line) + u'\n';
     }
     return out;
 }
@@ -626,6 +698,20 @@ int run(const QStringList& arguments, QIODevice& in, QIODevice& out, QIODevice& 
         return kBadArgument;
     }
 
+    // A single poem is read no further than its limit.
+    const qsizetype limit = options.batch ? -1 : kMaxPoemBytes + 1;
+    const auto readAll = [limit](QIODevice& device) {
+        if (limit < 0)
+            return device.readAll();
+        QByteArray bytes;
+        while (bytes.size() < limit) {
+            const QByteArray part = device.read(limit - bytes.size());
+            if (part.isEmpty())
+                break;
+            bytes += part;
+        }
+        return bytes;
+    };
     QByteArray input;
     const bool fromFile = !options.file.isEmpty() && options.file != QStringLiteral("-");
     if (fromFile) {
@@ -634,17 +720,46 @@ int run(const QStringList& arguments, QIODevice& in, QIODevice& out, QIODevice& 
             write(err, QStringLiteral("quillora-check: cannot read %1: %2\n").arg(options.file, file.errorString()));
             return kBadArgument;
         }
-        input = file.readAll();
+        input = readAll(file);
     } else {
-        input = in.readAll();
+        input = readAll(in);
+    }
+    if (limit >= 0 && input.size() >= limit) {
+        write(err, QStringLiteral("quillora-check: %1\n").arg(tooLongMessage()));
+        return kBadArgument;
+    }
+    std::optional<QString> poem;
+    if (!options.batch) {
+        poem = poemFromInput(input, &error);
+        if (!poem) {
+            write(err, QStringLiteral("quillora-check: %1\n").arg(error));
+            return kBadArgument;
+        }
+    }
+    if (options.batch && input.startsWith("\xEF\xBB\xBF"))
+        input.remove(0, 3);
+    if (options.batch ? input.trimmed().isEmpty() : nothingToJudge(*poem)) {
+        write(err, QStringLiteral("quillora-check: %1\n").arg(kNothingToJudge));
+        return kBadArgument;
     }
 
     const QString dbPath = options.db.isEmpty() ? defaultDb : options.db;
-    store::CharacterStore store(dbPath, store::databasePassword());
-    if (!QFileInfo(dbPath).isFile() || !store.connect()) {
-        const QString reason = QFileInfo(dbPath).isFile() ? store.lastError() : QStringLiteral("no such file");
+    const auto cannotOpen = [&](const QString& reason) {
         write(err, QStringLiteral("quillora-check: cannot open the database %1: %2\n").arg(dbPath, reason));
         return kDatabaseFailed;
+    };
+    struct stat info {};
+    if (::stat(QFile::encodeName(dbPath).constData(), &info) != 0)
+        return cannotOpen(QStringLiteral("no such file"));
+    if (!S_ISREG(info.st_mode))
+        return cannotOpen(QStringLiteral("not a file"));
+    if (info.st_size == 0)
+        return cannotOpen(QStringLiteral("not a database (the file is empty)"));
+    store::CharacterStore store(dbPath, store::databasePassword());
+    if (!store.connect()) {
+        return cannotOpen(store.lastError() +
+                          QStringLiteral(" (not a database, or another key: give the key in QUILLORA_DB_KEY or in "
+                                         "~/.config/quillora/db.key)"));
     }
     analysis::Judge judge(store);
     TuneBook tunes(store);
@@ -653,19 +768,25 @@ int run(const QStringList& arguments, QIODevice& in, QIODevice& out, QIODevice& 
         QList<QByteArray> lines = input.split('\n');
         if (!lines.isEmpty() && lines.last().isEmpty())
             lines.removeLast();
+        bool anyDatabaseFailed = false;
+        bool anyError = false;
         for (QByteArray& line : lines) {
             if (line.endsWith('\r'))
                 line.chop(1);
-            write(out, batchLine(line, options, judge, tunes, store));
+            bool databaseFailed = false;
+            const QString answer = batchLine(line, options, judge, tunes, store, &databaseFailed);
+            anyDatabaseFailed = anyDatabaseFailed || databaseFailed;
+            anyError = anyError || answer.startsWith(QStringLiteral("{\"error\":"));
+            write(out, answer);
         }
-        return kOk;
+        return anyDatabaseFailed ? kDatabaseFailed : anyError ? kSomeLinesFailed : kOk;
     }
 
     const QString title = options.title ? *options.title
                                         : (fromFile ? QFileInfo(options.file).completeBaseName() : QString());
     Checked checked;
     bool databaseFailed = false;
-    if (!check(poemFromInput(input), options.book, options.patternBook, options.tune.value_or(QString()), title,
+    if (!check(*poem, options.book, options.patternBook, options.tune.value_or(QString()), title,
                options.rules, judge, tunes, store, checked, &error, &databaseFailed)) {
         write(err, QStringLiteral("quillora-check: %1\n").arg(error));
         return databaseFailed ? kDatabaseFailed : kBadArgument;

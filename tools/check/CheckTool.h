@@ -21,6 +21,12 @@ namespace quillora::tools::check {
 inline constexpr int kOk = 0;
 inline constexpr int kDatabaseFailed = 1;
 inline constexpr int kBadArgument = 2;
+inline constexpr int kSomeLinesFailed = 3;  // --batch: some lines got an error object
+
+// A poem longer than this (in UTF-8 bytes) is refused, not judged.
+inline constexpr qsizetype kMaxPoemBytes = 256 * 1024;
+// Cells wider than this (in terminal columns) do not widen their column.
+inline constexpr int kMaxColumnWidth = 40;
 
 struct Options {
     QString db;                    // empty: lyrkabm.dll beside the tool
@@ -55,8 +61,8 @@ std::optional<analysis::PatternPick> findTune(store::CharacterStore& store, cons
 analysis::ComposeBoxes composeBoxes(const QString& poem, const QString& book,
                                     const std::optional<analysis::PatternPick>& pick, const QString& title);
 
-// The result as one line of JSON: Text6, Text8, Text12, Text13, Label2,
-// Label3, Label4 and Frame4; then "tune" when the form was found, and "rules"
+// The result as one line of JSON: tones, marks, feet, feet_heading,
+// tone_legend, mark_legend, summary and panel; then "tune" when the form was found, and "rules"
 // when the verdict was asked for.
 QString jsonResult(const analysis::Judgement& judgement, const std::optional<QString>& foundTune = std::nullopt,
                    const std::optional<analysis::RulesVerdict>& rules = std::nullopt);
@@ -68,6 +74,13 @@ QString jsonError(const QString& message);
 // pattern, pattern marks and rhyme foot, then the legend and the messages.
 QString report(const analysis::Judgement& judgement, const analysis::JudgementDetail& detail,
                const std::optional<analysis::RulesVerdict>& rules = std::nullopt);
+
+// Text as the terminal may show it: control characters written as \xNN.
+QString printable(const QString& text);
+
+// The poem in a file's bytes: UTF-8, or UTF-16 after its BOM; a lone CR is a
+// line break. nullopt with the reason in *error when it is no text.
+std::optional<QString> poemFromInput(const QByteArray& bytes, QString* error);
 
 // The number of terminal columns a text takes (East Asian wide characters two).
 int displayWidth(const QString& text);

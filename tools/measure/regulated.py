@@ -106,8 +106,8 @@ def main():
             owners.append(k)
     before = {}
     for k, r in zip(owners, batch(args.old, args.old_db, requests)):
-        wrong = r.get("Text8", "").count("¤")
-        change = "换韵" in r.get("Label4", "")
+        wrong = r.get("marks", "").count("¤")
+        change = "换韵" in r.get("summary", "")
         score = (wrong + (1 if change else 0), wrong)
         if k not in before or score < before[k][0]:
             before[k] = (score, wrong == 0 and not change, change)
@@ -121,7 +121,7 @@ def main():
     old_change = sum(1 for k in range(n) if k in before and before[k][2])
     new_ok = sum(1 for r in after if r.get("rules", {}).get("ok"))
     new_rhyme = sum(1 for r in after if any(f["kind"] == "出韵" for f in r.get("rules", {}).get("faults", [])))
-    new_change = sum(1 for r in after if "换韵" in r.get("Label4", ""))
+    new_change = sum(1 for r in after if "换韵" in r.get("summary", ""))
     print(f"poems: {n} (唐诗三百首 and 千家诗 regulated verse found in the library)")
     print(f"before: 合律 {old_ok}/{n} = {old_ok / n:.1%}; 换韵 reported for {old_change} poems")
     print(f"after:  合律 {new_ok}/{n} = {new_ok / n:.1%}; 出韵 reported for {new_rhyme} poems "
