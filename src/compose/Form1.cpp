@@ -506,14 +506,14 @@ void Form1::setPassword()
     if (!again)
         return;
     if (*again != *key) {
-        shell::Dialogs::warn(this, QStringLiteral("两次输入的密码不同，密码未更改。"));
+        dialogs_.warn(this, QStringLiteral("两次输入的密码不同，密码未更改。"));
         return;
     }
     const store::KeyChange change = store::changeDatabaseKey(store_, *keys_, keySource_, *key);
     if (change.changed && change.kept)
-        shell::Dialogs::tell(this, QStringLiteral("数据库的密码已更改，并已存入系统钥匙串。"));
+        dialogs_.tell(this, QStringLiteral("数据库的密码已更改，并已存入系统钥匙串。"));
     else
-        shell::Dialogs::warn(this, change.error);
+        dialogs_.warn(this, change.error);
 }
 
 void Form1::Image17_Click() { navigator_.quit(); }

@@ -501,20 +501,20 @@ void Form1Test::menuSetsTheWritersOwnKey()
                       });
     click(QStringLiteral("Image14"));
     QCOMPARE(text(QStringLiteral("Label1_7")), QStringLiteral("设置密码"));
-    Dialogs::setNextAnswer(QMessageBox::Ok);
+    dialogs.setNextAnswer(QMessageBox::Ok);
     click(QStringLiteral("Label1_7"));  // two different keys: nothing changes
-    QCOMPARE(Dialogs::record(), QStringList{QStringLiteral("两次输入的密码不同，密码未更改。")});
+    QCOMPARE(dialogs.record(), QStringList{QStringLiteral("两次输入的密码不同，密码未更改。")});
     QVERIFY(!keys.key);
-    Dialogs::setNextAnswer(QMessageBox::Ok);
+    dialogs.setNextAnswer(QMessageBox::Ok);
     click(QStringLiteral("Label1_7"));
-    QCOMPARE(Dialogs::record().last(), QStringLiteral("数据库的密码已更改，并已存入系统钥匙串。"));
+    QCOMPARE(dialogs.record().last(), QStringLiteral("数据库的密码已更改，并已存入系统钥匙串。"));
     QCOMPARE(keys.key, std::optional<QString>(QStringLiteral("新钥")));
     QVERIFY(!quillora::testsupport::storeIn(*dir)->connect());
     QVERIFY(quillora::testsupport::storeIn(*dir, QStringLiteral("新钥"))->connect());
     // The window goes on with the store it was given.
     QCOMPARE(works(), 0);
     click(QStringLiteral("Label1_7"));  // cancelled
-    QCOMPARE(Dialogs::record().size(), 2);
+    QCOMPARE(dialogs.record().size(), 2);
 }
 
 void Form1Test::menuSwitchesWindows()
