@@ -510,15 +510,20 @@ std::optional<RegulatedForm> findForm(const std::vector<Text>& lines, const Read
         form.levelStart = levelVotes >= obliqueVotes;
 
     // 首句入韵 when the first line ends in the rhyme's tone; with both readings,
-    // when a reading of that tone joins the group of the other feet.
+    // when a reading of that tone joins the group of the other feet. Where the
+    // other feet are split evenly, the first line's reading decides the group
+    // (回 衰 来: 灰 over 支).
     const Tones rhymeTone = form.levelRhyme ? kLevel : kOblique;
     const Tones first = lines.front().empty() ? 0 : tonesOf(book, lines.front().back());
     if (first == rhymeTone) {
         form.firstRhymes = true;
     } else if (first == kBoth) {
         std::vector<std::vector<int>> feet;
-        for (int i = 1; i < n; i += 2)
+        for (int i = 1; i < n; i += 2) {
             feet.push_back(groupsOf(book, lines[static_cast<std::size_t>(i)].back(), rhymeTone));
+            feet.push_back(feet.back());
+        }
+        feet.push_back(groupsOf(book, lines.front().back(), rhymeTone));
         const int shared = sharedGroup(feet);
         for (const int g : groupsOf(book, lines.front().back(), rhymeTone)) {
             if (g == shared || (book.book() == RhymeBook::Pingshuiyun && pingshuiNeighbours(g, shared)))

@@ -175,6 +175,18 @@ TEST(Rules, RhymeIsReadInContext)
     EXPECT_TRUE(v.faults.empty()) << notes(v.faults).front();
 }
 
+TEST(Rules, AFirstFootWithTwoReadingsBreaksATie)
+{
+    // 回乡偶书: 衰 is only in 支, 来 in 灰, and 回 is read in 灰 or in 队.
+    // The first line rhymes, and 衰 is the foot out of the group.
+    const ToneTable book = table(RhymeBook::Pingshuiyun, {
+        {11, "回来"}, {4, "衰离儿"}, {23, "乡相"}, {28, "音"}, {7, "无"}, {20, "毛"}, {22, "家"}, {1, "童"},
+        {2, "从"}, {21, "何"}, {73, "回"}, {50, "少小老改"}, {68, "大鬓见笑问处"}, {92, "不识客"}});
+    const RulesVerdict v = rules("少小离家老大回，乡音无改鬓毛衰。儿童相见不相识，笑问客从何处来。", book);
+    EXPECT_EQ(v.form.toStdString(), "七绝仄起首句入韵");
+    EXPECT_EQ(notes(v.faults), Notes{"2.7 出韵"});
+}
+
 TEST(Rules, NeighboursOnlyInPingshui)
 {
     // 中华新韵 has its own groups and no neighbours to borrow from.
