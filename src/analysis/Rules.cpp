@@ -88,6 +88,22 @@ bool pingshuiNeighbours(int a, int b)
                        [&](const std::vector<int>& f) { return contains(f, a) && contains(f, b); });
 }
 
+// 词林正韵 部 that Song ci rhyme together often enough for the handbooks to
+// call it 通押, not 出韵: the two halves of 灰 that the book splits (第三部,
+// 第五部), the nasal endings -n -ng -m (第六、十一、十三部; 第七、十四部),
+// and the entering tones of one ending family (第十五、十六部; 第十七、十八部;
+// 第十八、十九部).
+bool cilinNeighbours(int a, int b)
+{
+    static const std::vector<std::vector<int>> families = {
+        {3, 5}, {6, 11, 13}, {7, 14}, {15, 16}, {17, 18}, {18, 19},
+    };
+    if (a == b)
+        return false;
+    return std::any_of(families.begin(), families.end(),
+                       [&](const std::vector<int>& f) { return contains(f, a) && contains(f, b); });
+}
+
 QString chr(char32_t c)
 {
     return toQString(TextView(&c, 1));
@@ -805,7 +821,13 @@ RulesVerdict judgeCi(const std::vector<Text>& lines, const std::vector<Text>& pa
             const int pos = static_cast<int>(lines[f.line].size());
             const char32_t c = lines[f.line].back();
             const bool level = pattern[f.line].back() == U'△';
-            if (shared != 0 && !f.groups.empty() && !contains(f.groups, shared))
+            const auto near = std::find_if(f.groups.begin(), f.groups.end(),
+                                           [&](int g) { return bySection && cilinNeighbours(g, shared); });
+            if (shared != 0 && !f.groups.empty() && !contains(f.groups, shared) && near != f.groups.end())
+                notes.licence(li, pos, QStringLiteral("邻部通押"),
+                              QStringLiteral("韵脚「%1」属%2，与本段%3通押")
+                                  .arg(chr(c), groupName(nameBook, *near), groupName(nameBook, shared)));
+            else if (shared != 0 && !f.groups.empty() && !contains(f.groups, shared))
                 notes.fault(li, pos, QStringLiteral("出韵"),
                             QStringLiteral("韵脚「%1」属%2，本段押%3")
                                 .arg(chr(c), groupName(nameBook, f.groups.front()), groupName(nameBook, shared)));

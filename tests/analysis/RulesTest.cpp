@@ -255,6 +255,17 @@ TEST(Rules, CiRhymeBySections)
     const ToneTable cilin = table(RhymeBook::Cilin, {{1, "东", "0"}, {2, "冬", "0"}, {1, "风", "0"}});
     EXPECT_EQ(notes(judgeCi({U"天东", U"天冬", U"木董", U"木送", U"天风"}, pattern, RulesBooks{&book, &cilin}).faults),
               Notes{"2.2 出韵"});
+    // Neighbouring 部 that Song ci rhyme together (灰 split between 第三部 and
+    // 第五部, -n with -ng) are a licence; a far 部 stays a fault.
+    const ToneTable split = table(RhymeBook::Cilin, {{3, "杯回", "0"}, {5, "来", "0"}, {6, "人", "0"},
+                                                     {11, "声", "0"}, {2, "阳", "0"}, {12, "天", "0"}});
+    const RulesVerdict near = judgeCi({U"天杯", U"天回", U"天来"}, {U"○△", U"○△", U"○△"}, RulesBooks{&split, &split});
+    EXPECT_EQ(notes(near.faults), Notes{});
+    EXPECT_EQ(notes(near.licensed), Notes{"3.2 邻部通押"});
+    EXPECT_EQ(notes(judgeCi({U"天人", U"天人", U"天声"}, {U"○△", U"○△", U"○△"}, RulesBooks{&split, &split}).licensed),
+              Notes{"3.2 邻部通押"});
+    EXPECT_EQ(notes(judgeCi({U"天杯", U"天回", U"天阳"}, {U"○△", U"○△", U"○△"}, RulesBooks{&split, &split}).faults),
+              Notes{"3.2 出韵"});
     // Counts and tones against the pattern.
     EXPECT_EQ(notes(judgeCi({U"木东", U"天冬天", U"木董"}, pattern, books).faults),
               (Notes{"0.0 句数", "1.1 平仄", "2.0 字数"}));
