@@ -14,6 +14,7 @@ import collections
 import glob
 import itertools
 import os
+import difflib
 import re
 import sys
 
@@ -403,6 +404,28 @@ def mended(form):
     return {**form, **fix}
 
 
+def inherit_free(pattern, first):
+    """A 又一体's pattern with the free positions of the tune's first form.
+
+    The book marks 可平可仄 in full only for a tune's first form (正体); an
+    又一体 prints its example's own tones and leaves the rest to the first
+    form. So a line of the same length, matched in order (difflib over the
+    line lengths), takes the first form's ◎ and ⊙ where it has ○ or ●: ○
+    becomes ◎ and ● becomes ⊙. A line's last symbol (the rhyme or the line's
+    end) stays as printed."""
+    out = list(pattern)
+    matcher = difflib.SequenceMatcher(None, [len(l) for l in first], [len(l) for l in pattern], autojunk=False)
+    for a, b, size in matcher.get_matching_blocks():
+        for i in range(size):
+            src, dst = first[a + i], pattern[b + i]
+            syms = list(dst)
+            for p in range(len(dst) - 1):
+                if src[p] in '◎⊙' and dst[p] in '○●':
+                    syms[p] = '◎' if dst[p] == '○' else '⊙'
+            out[b + i] = ''.join(syms)
+    return out
+
+
 def qinding_rows(index):
     """Every form of every tune of the 钦定词谱, in the order of the index.
     The tune's other names stay in 正文 so that a search finds them."""
@@ -412,8 +435,13 @@ def qinding_rows(index):
         forms = load_json(CIPU, 'ci_list', f"cipai_{e['idx']}.json")
         texts = read_txt(os.path.join(CIPU, 'ci_origin', f"cipai_{e['idx']}.txt"))
         assert len(forms) == len(texts), name
+        first = None
         for k, (form, (labels, desc, author)) in enumerate(zip(forms, texts)):
             pattern, example, tones = convert_form(mended(form))
+            if k == 0:
+                first = pattern
+            else:
+                pattern = inherit_free(pattern, first)
             notes = [desc or f"{cn_number(len(form['ge_lyu_str']))}字，"
                              f"{cn_number(len(pattern))}句{rhyme_summary(tones)}"]
             notes += [l for l in labels if not re.match(r'^格[一二三四五六七八九十]+$', l)]
