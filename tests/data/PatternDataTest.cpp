@@ -235,6 +235,13 @@ TEST_F(PatternData, QinDingHoldsEveryFormOfEveryTuneNamedByItsPlace)
                                    [](const PatternRow& r) { return r.title == QStringLiteral("念奴娇·格二"); });
     ASSERT_NE(nian, rows.end());
     EXPECT_TRUE(dashLines(nian->example).contains(QStringLiteral("又名：酹江月、大江东去")));
+
+    // An 又一体 is free where its first form is, on the lines they share:
+    // 玉楼春·格四's second line is printed ○●○○○●▲, the first form's ⊙●⊙○○●▲.
+    const auto yu = std::find_if(rows.begin(), rows.end(),
+                                 [](const PatternRow& r) { return r.title == QStringLiteral("玉楼春·格四"); });
+    ASSERT_NE(yu, rows.end());
+    EXPECT_EQ(dashLines(yu->pattern).value(1), QStringLiteral("◎●◎○○●▲"));
 }
 
 TEST_F(PatternData, LibraryRowsAreCompleteAndCarryTheirInitials)
