@@ -11,6 +11,7 @@
 #include "text/PlainText.h"
 
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QDate>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -108,9 +109,9 @@ private:
 
 // The legend under the columns: every mark the window can show.
 const char* kLegend =
-    "<span>声调：○平 ●仄 ※平仄两读 <span style=\"color:#5e3f86; font-weight:600\">空</span>韵书未收此字"
-    "　格律：○平 ●仄 ⊙仄可平 ◎平可仄 △平韵 ▲仄韵"
-    "　判断：<span style=\"color:#2f6b4a\">★</span>正确 <span style=\"color:#b03022; font-weight:700\">¤</span>错误"
+    "<span>声调：○平 ●仄 ※平仄两读 <span style=\"color:#5e3f86; font-weight:600\">空</span>：韵书未收此字"
+    "&nbsp;&nbsp;&nbsp;&nbsp;格律：○平 ●仄 ⊙仄可平 ◎平可仄 △平韵 ▲仄韵"
+    "&nbsp;&nbsp;&nbsp;&nbsp;判断：<span style=\"color:#2f6b4a\">★</span>正确 <span style=\"color:#b03022; font-weight:700\">¤</span>错误"
     " <span style=\"color:#b7791f\">※</span>两读自酌 <span style=\"color:#5a9a78\">☆</span>许可</span>";
 
 // The summary's panel grows with its text up to this height, then scrolls.
@@ -203,6 +204,8 @@ void Form1::buildControls()
     Text2_->setPlaceholderText(kBodyHint);
     Text2_->setTabChangesFocus(true);
     Text12_->setFocusPolicy(Qt::ClickFocus);
+    // A rhyme foot and its group (△----第三部) on one line of the narrow column.
+    Text12_->setFont(shell::art::serif(10.5));
     new MarkHighlighter(Text2_->document(), false);
     new MarkHighlighter(Text5_->document(), false);
     new MarkHighlighter(Text6_->document());
@@ -330,7 +333,7 @@ void Form1::buildControls()
     // Menu panel: five entries written downwards on a small scroll.
     Frame3_ = new shell::ShellPanel(QStringLiteral("Frame3"), this);
     Frame3_->setProperty(shell::kShapedPanel, true);
-    Frame3_->setGeometry(pxRect(10560, 5160, 3920, 1695));
+    Frame3_->setGeometry(pxRect(10040, 5160, 4440, 1695));
     auto* menuArt = new ArtPicture(
         QStringLiteral("Picture3"),
         [](QPainter& p, const QRectF& r) { shell::art::paintPanelScroll(p, r, shell::art::kPaper); }, Frame3_);
@@ -357,7 +360,7 @@ void Form1::buildControls()
         connect(entry, &ShellLabel::doubleClicked, this, &Form1::Label1_DblClick);
     }
     auto* closeMenu = new PictureButton(QStringLiteral("Image19"), QString(), Look::Close, Feedback::ClickOnly, Frame3_);
-    closeMenu->setGeometry(pxRect(3920 - 495, 90, 240, 240));
+    closeMenu->setGeometry(pxRect(4440 - 495, 90, 240, 240));
     connect(closeMenu, &PictureButton::clicked, this, &Form1::Image19_Click);
     Frame3_->hide();
 
@@ -833,6 +836,16 @@ void Form1::Image17_Click()
     if (hasUnsavedChanges(saved_, Text4_->text(), boxText(Text2_)) && !dialogs_.ask(this, kAskQuit))
         return;
     navigator_.quit();
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    if (event->spontaneous() && hasUnsavedChanges(saved_, Text4_->text(), boxText(Text2_)) &&
+        !dialogs_.ask(this, kAskQuit)) {
+        event->ignore();
+        return;
+    }
+    WindowShell::closeEvent(event);
 }
 
 void Form1::Image18_Click() { Frame4_->hide(); }

@@ -107,6 +107,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A close from the desktop (Alt+F4) asks as 退出 does.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildControls();
