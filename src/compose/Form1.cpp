@@ -401,9 +401,8 @@ void Form1::buildControls()
         new PictureButton(QStringLiteral("Image18"), QString(), Look::Close, Feedback::ClickOnly, Frame4_);
     closeMessage->setGeometry(pxRect(6900 - 525, 105, 270, 270));
     connect(closeMessage, &PictureButton::clicked, this, &Form1::Image18_Click);
-    // Dragged by its face: the paper round the text, and the empty room beside a short summary.
+    // Dragged by its face, the paper round the text; a press on the text selects it.
     new shell::PanelDrag(Frame4_);
-    Scroll4_->viewport()->installEventFilter(this);
     Frame4_->setCursor(Qt::SizeAllCursor);
     Frame4_->hide();
 
@@ -447,10 +446,6 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
         // The hover frame shows which button the keyboard is on.
         if (auto* button = qobject_cast<PictureButton*>(watched))
             frameOver(button);
-    } else if (Scroll4_ && watched == Scroll4_->viewport() && event->type() == QEvent::MouseButtonPress) {
-        // The empty room of the summary is part of the panel's face.
-        event->ignore();
-        return false;
     }
     return WindowShell::eventFilter(watched, event);
 }
