@@ -16,9 +16,11 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QInputDialog>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSettings>
+#include <QTranslator>
 
 #include <cstdio>
 #include <cstring>
@@ -136,6 +138,10 @@ int main(int argc, char* argv[])
     }
 
     QApplication::setWindowIcon(quillora::shell::applicationIcon());
+    // Qt's own boxes and file dialogs (是/否, 确定, 取消) speak Chinese like the rest.
+    QTranslator qtChinese;
+    if (qtChinese.load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&qtChinese);
     // AuthorSearchMode and WorkSearchMode: the library's, switched off by either letter keyboard.
     quillora::shell::LibrarySearchModes searchModes;
     // Where the works window's file dialogs start: the folder last chosen in this run.

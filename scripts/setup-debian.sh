@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config git python3
-  qt6-base-dev libsqlcipher-dev sqlcipher qtkeychain-qt6-dev
+  qt6-base-dev qt6-translations-l10n libsqlcipher-dev sqlcipher qtkeychain-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk xvfb xauth
   dpkg-dev file desktop-file-utils appstream

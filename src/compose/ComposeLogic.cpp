@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace quillora::compose {
 
 using store::Access;
@@ -24,13 +26,82 @@ QString switchedRhymeBook(const QString& active)
 
 QString titleFromPattern(const QString& tuneName) { return tuneName + QStringLiteral("."); }
 
+QString tidyBody(const QString& body)
+{
+    QString lf = body;
+    lf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lf.replace(u'\r', u'\n');
+    QStringList lines = lf.split(u'\n');
+    while (!lines.isEmpty() && trimBlanks(lines.last()).isEmpty())
+        lines.removeLast();
+    QString out;
+    for (const QString& line : lines)
+        out += line + QStringLiteral("\r\n");
+    return out;
+}
+
+bool hasUnsavedChanges(const SavedWork& saved, const QString& title, const QString& body)
+{
+    const QString tidy = tidyBody(body);
+    if (trimBlanks(title).isEmpty() && tidy.isEmpty())
+        return false;  // nothing to lose
+    return title != saved.title || tidy != saved.body;
+}
+
+bool judgementOnShow(const analysis::ComposeBoxes& boxes)
+{
+    return !boxes.Label2.isEmpty() || !trimBlanks(boxes.Text6).isEmpty() || !boxes.Label4.isEmpty();
+}
+
+QString judgementText(const analysis::ComposeBoxes& b)
+{
+    auto lines = [](const QString& box) {
+        QString lf = box;
+        lf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        QStringList list = lf.split(u'\n');
+        while (!list.isEmpty() && trimBlanks(list.last()).isEmpty())
+            list.removeLast();
+        return list;
+    };
+    QStringList out;
+    out << (trimBlanks(b.Text4).isEmpty() ? QStringLiteral("（无题）") : trimBlanks(b.Text4));
+    QString about;
+    if (!b.Label1_1.isEmpty())
+        about = QStringLiteral("词牌：") + b.Label1_1 + QStringLiteral("　");
+    out << about + QStringLiteral("韵书：") + b.Command2;
+    out << QString();
+    const QStringList poem = lines(b.Text2);
+    const QStringList tones = lines(b.Text6);
+    const QStringList marks = lines(b.Text8);
+    const qsizetype n = std::max({poem.size(), tones.size(), marks.size()});
+    for (qsizetype i = 0; i < n; ++i) {
+        for (const QStringList* column : {&poem, &tones, &marks}) {
+            const QString line = column->value(i);
+            if (!trimBlanks(line).isEmpty())
+                out << line;
+        }
+        out << QString();
+    }
+    if (!b.Label2.isEmpty() || !b.Label3.isEmpty())
+        out << QStringLiteral("标记：") + QStringList{b.Label2, b.Label3}.join(QStringLiteral("  ")).simplified()
+            << QString();
+    const QStringList rhymes = lines(b.Text12);
+    if (!rhymes.isEmpty())
+        out << QStringLiteral("韵脚：") << rhymes << QString();
+    if (!trimBlanks(b.Label4).isEmpty())
+        out << QStringLiteral("判断：") << lines(b.Label4);
+    while (!out.isEmpty() && out.last().isEmpty())
+        out.removeLast();
+    return out.join(u'\n') + u'\n';
+}
+
 namespace {
 
 // Writes the columns a save owns into the cursor's current (or new) row.
-bool writeWork(store::CharacterStore& store, const QString& title, const WorkToSave& work, const QString& body)
+bool writeWork(store::CharacterStore& store, const QString& title, const WorkToSave& work)
 {
     return store.setField(QStringLiteral("篇名"), title) &&
-           store.setField(QStringLiteral("正文"), encodeLines(body, QStringLiteral("|"))) &&
+           store.setField(QStringLiteral("正文"), encodeLines(tidyBody(work.body), QStringLiteral("|"))) &&
            store.setField(QStringLiteral("格律"), encodeLines(work.pattern, QStringLiteral("-"))) &&
            store.setField(QStringLiteral("词牌名"), work.tuneName) &&
            store.setField(QStringLiteral("词谱名"), store::isPatternBookTable(work.book) ? work.book
@@ -38,9 +109,9 @@ bool writeWork(store::CharacterStore& store, const QString& title, const WorkToS
            store.Update();
 }
 
-SaveResult failed(store::CharacterStore& store, QString body)
+SaveResult failed(store::CharacterStore& store)
 {
-    SaveResult result{SaveOutcome::Failed, std::move(body), store.lastError()};
+    SaveResult result{SaveOutcome::Failed, store.lastError()};
     if (result.error.isEmpty())
         result.error = QStringLiteral("the work was not found");
     store.Close();
@@ -52,7 +123,7 @@ SaveResult failed(store::CharacterStore& store, QString body)
 SaveResult saveWork(store::CharacterStore& store, const WorkToSave& work,
                     const std::function<bool(const QString&)>& ask)
 {
-    SaveResult result{SaveOutcome::NoTitle, work.body, {}};
+    SaveResult result{SaveOutcome::NoTitle, {}};
     if (work.title.isEmpty())
         return result;
     if (!ask(kAskSave)) {
@@ -76,19 +147,18 @@ SaveResult saveWork(store::CharacterStore& store, const WorkToSave& work,
             return result;
         }
         if (!store.Open(QStringLiteral("select*from 作品 where id=?"), firstId, Access::Write) ||
-            store.RecordCount() == 0 || !writeWork(store, work.title, work, work.body))
-            return failed(store, result.body);
+            store.RecordCount() == 0 || !writeWork(store, work.title, work))
+            return failed(store);
         store.Close();
         result.outcome = SaveOutcome::Overwritten;
         return result;
     }
 
-    result.body = work.body + QStringLiteral("\r\n");
     if (!store.Open(QStringLiteral("select *from 作品"), Access::Write))
-        return failed(store, result.body);
+        return failed(store);
     store.AddNew();
-    if (!writeWork(store, trimBlanks(work.title), work, result.body))
-        return failed(store, result.body);
+    if (!writeWork(store, trimBlanks(work.title), work))
+        return failed(store);
     store.Close();
 
     // One untitled work is cleared away with every new one; an empty result

@@ -3,6 +3,7 @@
 #include "analysis/Judgement.h"
 #include "analysis/PatternPick.h"
 #include "analysis/TuneVerdict.h"
+#include "compose/ComposeLogic.h"
 #include "shell/Navigator.h"
 #include "shell/WindowShell.h"
 #include "store/DatabaseKey.h"
@@ -14,6 +15,8 @@
 #include <optional>
 
 class QFrame;
+class QImage;
+class QScrollArea;
 class QLineEdit;
 class QPlainTextEdit;
 class QPrinter;
@@ -64,7 +67,8 @@ public:
     // The pattern book the shown pattern came from; 常用词谱 until one is picked.
     const QString& patternBook() const { return patternBook_; }
 
-    // Where 打印 prints; by default the system's default printer (none: nothing printed).
+    // Where 打印 prints; by default the system's default printer. With none,
+    // 打印 says so and offers 打印预览 and saving the page as PDF.
     using PrinterSource = std::function<std::unique_ptr<QPrinter>()>;
     void setPrinterSource(PrinterSource source) { printerSource_ = std::move(source); }
 
@@ -88,15 +92,42 @@ public:
     void Image19_Click();  // closes the menu panel
     void Image20_Click();
     void Image21_Click();  // marks by the pattern / by the rules
-    void Label1_Click(int index);  // index 7: 设置密码
+    void Label1_Click(int index);  // index 7: 设置密码, 8: 复制结果, 9: 存为图片
     void Label1_DblClick();
-    void Label4_Click();
+
+    // The judged poem, for sharing: as plain text on the clipboard, and as a
+    // picture saved to a PNG file the writer picks.
+    void copyJudgement();
+    void saveJudgementImage();
+    QImage judgementImage() const;
+    // Ctrl+Z after 清空 (with nothing typed since): everything comes back.
+    bool undoClear();
+    // F1: the knowledge page that explains the marks.
+    void showMarksHelp();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // A close from the desktop (Alt+F4) asks as 退出 does.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void buildControls();
+    void buildShortcuts();
+    void closePanel();
+    void showSummary();
+    bool printPage(QPrinter& printer);
+    void previewPage();
+    void savePdf();
     void setPassword();
     void showRhymeBook(const QString& book);
     QPlainTextEdit* column(const QString& name, int left, int width, bool readOnly);
+    int wrapCells() const;
+
+    // What 清空 emptied, until the writer types again.
+    struct Cleared {
+        analysis::ComposeBoxes boxes;
+        QString Text3, Label11, patternBook, autoTune;
+    };
 
     store::CharacterStore& store_;
     shell::Dialogs& dialogs_;
@@ -111,13 +142,20 @@ private:
     store::KeyStore* keys_ = nullptr;
     store::KeySource keySource_ = store::KeySource::BuiltIn;
     KeyPrompt keyPrompt_;
+    SavedWork saved_;              // the work as last saved or opened
+    std::optional<Cleared> cleared_;
+    bool writing_ = false;         // the window itself writes the title or poem
 
-    QPlainTextEdit *Text2_, *Text3_, *Text5_, *Text6_, *Text8_, *Text12_;
-    QLineEdit *Text4_, *Text13_;
-    QLabel *Label1_1_, *Label2_, *Label3_, *Label4_, *Label11_;
+    QPlainTextEdit *Text2_ = nullptr, *Text3_ = nullptr, *Text5_ = nullptr, *Text6_ = nullptr, *Text8_ = nullptr,
+                   *Text12_ = nullptr;
+    QLineEdit *Text4_ = nullptr, *Text13_ = nullptr;
+    QLabel *Label1_1_ = nullptr, *Label2_ = nullptr, *Label3_ = nullptr, *Label4_ = nullptr, *Label11_ = nullptr,
+           *Label12_ = nullptr;
+    QScrollArea* Scroll4_ = nullptr;
     QPushButton* Command2_;
     QWidget* Image15_;
     shell::PictureButton *Image20_, *Image21_;
+    QList<QWidget*> buttons_;  // the row of buttons, in Tab order
     QFrame *Frame3_, *Frame4_;
 };
 

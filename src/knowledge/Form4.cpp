@@ -146,6 +146,18 @@ void Form4::showPage(int page)
     Label5->setText(QStringLiteral("第 %1 页").arg(page));
 }
 
+bool Form4::showPageTitled(const QString& prefix)
+{
+    for (int page = 1; page <= book_.pageCount(); ++page) {
+        if (book_.title(page).startsWith(prefix)) {
+            book_.setCurrentPage(page);
+            showPage(page);
+            return true;
+        }
+    }
+    return false;
+}
+
 void Form4::Option1_Click()
 {
     for (int i = InsertBefore; i <= SavePage; ++i)

@@ -38,6 +38,10 @@ public:
 
     const PageBook& book() const { return book_; }
 
+    // Shows the first page whose title begins with prefix; false (and the
+    // page left as it was) when there is none.
+    Q_INVOKABLE bool showPageTitled(const QString& prefix);
+
     void Image8_Click(int index);
     void Option1_Click();
     void Option2_Click();

@@ -1,5 +1,7 @@
 #include "shell/Dialogs.h"
 
+#include <QAbstractButton>
+#include <QPushButton>
 #include <QFileDialog>
 
 namespace quillora::shell {
@@ -18,6 +20,17 @@ void Dialogs::tell(QWidget* parent, const QString& text)
 void Dialogs::warn(QWidget* parent, const QString& text)
 {
     QMessageBox::warning(parent, QStringLiteral("Quillora"), text);
+}
+
+int Dialogs::choose(QWidget* parent, const QString& text, const QStringList& buttons)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Quillora"), text, QMessageBox::NoButton, parent);
+    QList<QAbstractButton*> chosen;
+    for (const QString& caption : buttons)
+        chosen << box.addButton(caption, QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+    box.exec();
+    return static_cast<int>(chosen.indexOf(box.clickedButton()));
 }
 
 void Dialogs::refused(QWidget* parent, const QString& what, const QString& why)

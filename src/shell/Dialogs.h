@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -26,6 +27,9 @@ public:
     virtual void tell(QWidget* parent, const QString& text);
     // An OK message box that reports a failure.
     virtual void warn(QWidget* parent, const QString& text);
+    // A question with buttons of its own (and 取消): the index of the button
+    // chosen, -1 for 取消 or a closed box.
+    virtual int choose(QWidget* parent, const QString& text, const QStringList& buttons);
     virtual QString saveFileName(QWidget* parent, const QString& filter);
     virtual QString openFileName(QWidget* parent, const QString& filter);
 

@@ -2,11 +2,13 @@
 // database in a temporary folder.
 #include "compose/ComposeLogic.h"
 #include "compose/Form1.h"
+#include "compose/MarkHighlighter.h"
 #include "compose/RulesPanel.h"
 #include "shell/Controls.h"
 #include "shell/Navigator.h"
 #include "shell/Twips.h"
 #include "store/CharacterStore.h"
+#include "works/WorksList.h"
 
 #include "QuietOffscreen.h"
 #include "StandInWindows.h"
@@ -14,8 +16,15 @@
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
 
+#include <QClipboard>
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
+#include <QPrintPreviewDialog>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -85,6 +94,18 @@ private slots:
 
     void printsHeadingRulesAndBody();
 
+    void savingAReopenedWorkKeepsItsText();
+    void exitAsksOnlyWhenSomethingIsUnsaved();
+    void hintsAreNeitherJudgedNorSaved();
+    void switchingTheBookJudgesAgain();
+    void printWithNoPrinterOffersPreviewAndPdf();
+    void keyboardReachesEverything();
+    void clearIsUndoneByCtrlZ();
+    void summaryIsLegibleWholeAndSelectable();
+    void legendExplainsEveryMark();
+    void judgedPoemIsCopiedAndSavedAsPicture();
+    void longLinesWrapAlikeInEveryColumn();
+
     void findsTheRegulatedFormWithNoTunePicked();
     void marksByTheRulesAreAnOptionKeptBetweenRuns();
 
@@ -101,6 +122,7 @@ private:
     QString text(const QString& name) const;
     void setText(const QString& name, const QString& text);
     int works(const QString& title = QString());
+    QString storedBody(const QString& title);
     void pickPattern(const QString& tune, const QString& lines);
 
     ScriptedDialogs dialogs;  // before the windows that keep a reference to it
@@ -195,13 +217,24 @@ int Form1Test::works(const QString& title)
     return n;
 }
 
+QString Form1Test::storedBody(const QString& title)
+{
+    QString body;
+    if (store->Open(QStringLiteral("select *from 作品 where 篇名 =?"), title) && store->RecordCount() > 0)
+        body = store->text(QStringLiteral("正文"));
+    store->Close();
+    return body;
+}
+
 void Form1Test::startsEmptyWithBookAndPanelsHidden()
 {
     QCOMPARE(form->windowTitle(), QStringLiteral("Quillora"));
     QCOMPARE(form->size(), QSize(px(15300), px(8835)));
     QVERIFY(form->windowFlags() & Qt::FramelessWindowHint);
-    QCOMPARE(text(QStringLiteral("Text4")), QStringLiteral("在此处写作品标题"));
-    QCOMPARE(form->boxes().Text2, QStringLiteral("在此处撰写诗词\r\n"));
+    // The title and the poem start empty, with their hints.
+    QCOMPARE(text(QStringLiteral("Text4")), QString());
+    QCOMPARE(control<QLineEdit>(QStringLiteral("Text4"))->placeholderText(), QStringLiteral("在此处写作品标题"));
+    QCOMPARE(form->boxes().Text2, QString());
     QCOMPARE(text(QStringLiteral("Command2")), QStringLiteral("中华新韵"));
     QVERIFY(control<QWidget>(QStringLiteral("Command2"))->isHidden());
     QVERIFY(control<QWidget>(QStringLiteral("Image15"))->isVisible());
@@ -239,12 +272,13 @@ void Form1Test::judgesAPoemEndToEnd()
     QVERIFY(summary.value(2).startsWith(QStringLiteral("第1句第5字 平仄：")));
     QVERIFY(control<QWidget>(QStringLiteral("Frame4"))->isVisible());
 
-    // The panel closes by its ✕ and by a click on the message; the next judgement opens it again.
+    // The panel closes by its ✕, not by a click on the message; the next judgement opens it again.
+    click(QStringLiteral("Label4"));
+    QVERIFY(control<QWidget>(QStringLiteral("Frame4"))->isVisible());
     click(QStringLiteral("Image18"));
     QVERIFY(control<QWidget>(QStringLiteral("Frame4"))->isHidden());
     click(QStringLiteral("Image11"));
-    click(QStringLiteral("Label4"));
-    QVERIFY(control<QWidget>(QStringLiteral("Frame4"))->isHidden());
+    QVERIFY(control<QWidget>(QStringLiteral("Frame4"))->isVisible());
 }
 
 void Form1Test::clearEmptiesEveryBoxButKeepsPanelsAndBook()
@@ -366,9 +400,9 @@ void Form1Test::writerBoxesKeepEditorHabits()
     body->moveCursor(QTextCursor::End);
     QTest::keyClicks(body, QStringLiteral("ab"));
     QTest::keyClick(body, Qt::Key_Backspace);
-    QCOMPARE(body->toPlainText(), QStringLiteral("在此处撰写诗词\na"));
+    QCOMPARE(body->toPlainText(), QStringLiteral("a"));
     QTest::keyClick(body, Qt::Key_Z, Qt::ControlModifier);
-    QVERIFY(body->toPlainText() != QStringLiteral("在此处撰写诗词\na"));
+    QVERIFY(body->toPlainText() != QStringLiteral("a"));
     QVERIFY(body->testAttribute(Qt::WA_InputMethodEnabled));
 
     // A judgement that leaves the body as it was keeps its undo history.
@@ -386,16 +420,17 @@ void Form1Test::writerBoxesKeepEditorHabits()
 void Form1Test::saveNewWork()
 {
     setText(QStringLiteral("Text4"), QStringLiteral("春晓"));
+    setText(QStringLiteral("Text2"), QStringLiteral("春眠不觉晓，\n处处闻啼鸟。\n\n"));
     pickPattern(QStringLiteral("测试调"), QStringLiteral("○○\n●●\n○△\n"));
     dialogs.setNextAnswer(QMessageBox::Yes);
     click(QStringLiteral("Image12"));
 
     QCOMPARE(dialogs.record(), QStringList{QStringLiteral("真的要保存当前数据吗？")});
-    // The body box gains one line break; the stored body ends in "||".
-    QCOMPARE(form->boxes().Text2, QStringLiteral("在此处撰写诗词\r\n\r\n"));
+    // The poem box stays as typed; the stored body has every line followed by "|".
+    QCOMPARE(form->boxes().Text2, QStringLiteral("春眠不觉晓，\r\n处处闻啼鸟。\r\n\r\n"));
     QVERIFY(store->Open(QStringLiteral("select *from 作品 where 篇名 =?"), QStringLiteral("春晓")));
     QCOMPARE(store->RecordCount(), 1);
-    QCOMPARE(store->text(QStringLiteral("正文")), QStringLiteral("在此处撰写诗词||"));
+    QCOMPARE(store->text(QStringLiteral("正文")), QStringLiteral("春眠不觉晓，|处处闻啼鸟。|"));
     QCOMPARE(store->text(QStringLiteral("格律")), QStringLiteral("○○-●●-○△-"));
     QCOMPARE(store->text(QStringLiteral("词牌名")), QStringLiteral("测试调"));
     QCOMPARE(store->text(QStringLiteral("词谱名")), QStringLiteral("常用词谱"));
@@ -406,6 +441,7 @@ void Form1Test::saveNewWork()
 void Form1Test::saveAsksBeforeOverwriting()
 {
     setText(QStringLiteral("Text4"), QStringLiteral("春晓"));
+    setText(QStringLiteral("Text2"), QStringLiteral("春眠不觉晓，"));
     dialogs.setNextAnswer(QMessageBox::Yes);
     click(QStringLiteral("Image12"));
 
@@ -416,13 +452,13 @@ void Form1Test::saveAsksBeforeOverwriting()
     dialogs.setNextAnswer(QMessageBox::No);
     click(QStringLiteral("Image12"));
     QCOMPARE(dialogs.record(),
-             (QStringList{QStringLiteral("真的要保存当前数据吗？"), QStringLiteral("有同名文件，要覆盖原有的文件吗？")}));
+             (QStringList{QStringLiteral("真的要保存当前数据吗？"), QStringLiteral("有同名作品，要覆盖原有的作品吗？")}));
     QCOMPARE(works(), 1);
     QVERIFY(store->Open(QStringLiteral("select *from 作品")));
-    QCOMPARE(store->text(QStringLiteral("正文")), QStringLiteral("在此处撰写诗词||"));
+    QCOMPARE(store->text(QStringLiteral("正文")), QStringLiteral("春眠不觉晓，|"));
     store->Close();
 
-    // Overwrite answered Yes: the row changes and the body box gains no line break.
+    // Overwrite answered Yes: the row changes.
     dialogs.setNextAnswer(QMessageBox::Yes);
     dialogs.setNextAnswer(QMessageBox::Yes);
     click(QStringLiteral("Image12"));
@@ -435,10 +471,10 @@ void Form1Test::saveAsksBeforeOverwriting()
 
 void Form1Test::saveDeclinedOrUntitledStoresNothing()
 {
+    setText(QStringLiteral("Text4"), QStringLiteral("春晓"));
     dialogs.setNextAnswer(QMessageBox::No);
     click(QStringLiteral("Image12"));
     QCOMPARE(works(), 0);
-    QCOMPARE(form->boxes().Text2, QStringLiteral("在此处撰写诗词\r\n"));
 
     // After 清空 the title is empty: no question at all.
     click(QStringLiteral("Image13"));
@@ -666,6 +702,7 @@ void Form1Test::hoverFrameFollowsButtonsAndParks()
     QCOMPARE(frame->pos(), QPoint(px(-2000), px(-2000)));
 
     // A double-click on a button is one click: 保存 asks once.
+    setText(QStringLiteral("Text4"), QStringLiteral("春晓"));
     dialogs.setNextAnswer(QMessageBox::No);
     QTest::mouseDClick(window, Qt::LeftButton, {}, save->geometry().center());
     QCOMPARE(dialogs.record().size(), 1);
@@ -811,6 +848,368 @@ void Form1Test::marksByTheRulesAreAnOptionKeptBetweenRuns()
     // The next run starts with the marks as the writer left them.
     form = std::make_unique<Form1>(*store, dialogs, *navigator, &settings);
     QCOMPARE(control<PictureButton>(QStringLiteral("Image21"))->caption(), quillora::compose::kMarksByRules);
+}
+
+void Form1Test::savingAReopenedWorkKeepsItsText()
+{
+    // A work saved here, and one kept from before with the extra "|" a new save used to leave.
+    QVERIFY(store->exec(QStringLiteral("insert into 作品 (篇名, 正文) values ('旧作', '春眠不觉晓，|处处闻啼鸟。||')")));
+    setText(QStringLiteral("Text4"), QStringLiteral("春晓"));
+    setText(QStringLiteral("Text2"), QStringLiteral("春眠不觉晓，\n处处闻啼鸟。\n"));
+    dialogs.setNextAnswer(QMessageBox::Yes);
+    click(QStringLiteral("Image12"));
+    QCOMPARE(storedBody(QStringLiteral("春晓")), QStringLiteral("春眠不觉晓，|处处闻啼鸟。|"));
+    QCOMPARE(text(QStringLiteral("Text2")), QStringLiteral("春眠不觉晓，\n处处闻啼鸟。\n"));
+
+    for (const QString& title : {QStringLiteral("春晓"), QStringLiteral("旧作")}) {
+        for (int round = 0; round < 3; ++round) {
+            // Reopened as the works list reopens it: no blank lines in the poem box …
+            form->showWork(title, quillora::works::bodyLines(storedBody(title)), {});
+            QCOMPARE(text(QStringLiteral("Text2")), QStringLiteral("春眠不觉晓，\n处处闻啼鸟。\n"));
+            // … and saved again unchanged: the same text.
+            dialogs.setNextAnswer(QMessageBox::Yes);
+            dialogs.setNextAnswer(QMessageBox::Yes);
+            click(QStringLiteral("Image12"));
+            QCOMPARE(storedBody(title), QStringLiteral("春眠不觉晓，|处处闻啼鸟。|"));
+        }
+    }
+}
+
+void Form1Test::exitAsksOnlyWhenSomethingIsUnsaved()
+{
+    const QString ask = QStringLiteral("作品尚未保存，确定退出吗？");
+    auto* title = control<QLineEdit>(QStringLiteral("Text4"));
+    title->setFocus();
+    title->selectAll();
+    QTest::keyClicks(title, QStringLiteral("Spring"));
+    dialogs.setNextAnswer(QMessageBox::No);
+    click(QStringLiteral("Image17"));
+    QCOMPARE(dialogs.record(), QStringList{ask});
+    QVERIFY(form->isVisible());
+
+    // Saved: 退出 quits at once.
+    dialogs.clearRecord();
+    dialogs.setNextAnswer(QMessageBox::Yes);
+    click(QStringLiteral("Image12"));
+    auto* body = control<QPlainTextEdit>(QStringLiteral("Text2"));
+    body->setFocus();
+    QTest::keyClicks(body, QStringLiteral("ab"));
+    dialogs.setNextAnswer(QMessageBox::No);
+    click(QStringLiteral("Image17"));
+    QCOMPARE(dialogs.record().last(), ask);
+    QVERIFY(form->isVisible());
+    QTest::keyClick(body, Qt::Key_Backspace);
+    QTest::keyClick(body, Qt::Key_Backspace);
+    dialogs.clearRecord();
+    form->showWork(QStringLiteral("静夜思"), QStringLiteral("床前明月光，\r\n"), {});
+    click(QStringLiteral("Image17"));
+    QVERIFY(dialogs.record().isEmpty());
+    QVERIFY(form->isHidden());
+
+    // Answered Yes: the window goes with the changes.
+    form->show();
+    form->showWork(QStringLiteral("静夜思"), QStringLiteral("床前明月光，\r\n"), {});
+    setText(QStringLiteral("Text2"), QStringLiteral("床前明月光，\n疑是地上霜。\n"));
+    dialogs.setNextAnswer(QMessageBox::Yes);
+    click(QStringLiteral("Image17"));
+    QCOMPARE(dialogs.record(), QStringList{ask});
+    QVERIFY(form->isHidden());
+}
+
+void Form1Test::hintsAreNeitherJudgedNorSaved()
+{
+    auto* title = control<QLineEdit>(QStringLiteral("Text4"));
+    auto* body = control<QPlainTextEdit>(QStringLiteral("Text2"));
+    QCOMPARE(title->text(), QString());
+    QCOMPARE(title->placeholderText(), QStringLiteral("在此处写作品标题"));
+    QCOMPARE(body->toPlainText(), QString());
+    QCOMPARE(body->placeholderText(), QStringLiteral("在此处撰写诗词"));
+
+    // Typing lands in an empty box.
+    title->setFocus();
+    QTest::keyClicks(title, QStringLiteral("Spring"));
+    QCOMPARE(title->text(), QStringLiteral("Spring"));
+    click(QStringLiteral("Image11"));
+    QVERIFY(!text(QStringLiteral("Text6")).contains(QStringLiteral("空")));
+    dialogs.setNextAnswer(QMessageBox::Yes);
+    click(QStringLiteral("Image12"));
+    QCOMPARE(works(QStringLiteral("Spring")), 1);
+    QCOMPARE(storedBody(QStringLiteral("Spring")), QString());
+    body->setFocus();
+    QTest::keyClicks(body, QStringLiteral("ab"));
+    QCOMPARE(body->toPlainText(), QStringLiteral("ab"));
+}
+
+void Form1Test::switchingTheBookJudgesAgain()
+{
+    // No judgement on show: the switch judges nothing.
+    setText(QStringLiteral("Text2"), QStringLiteral("春眠不觉晓，\n"));
+    click(QStringLiteral("Image15"));
+    QCOMPARE(text(QStringLiteral("Text6")), QString());
+    QVERIFY(control<QWidget>(QStringLiteral("Frame4"))->isHidden());
+    click(QStringLiteral("Image20"));
+    click(QStringLiteral("Image20"));
+    click(QStringLiteral("Image20"));
+    QCOMPARE(form->rhymeBook(), QStringLiteral("中华新韵"));
+
+    click(QStringLiteral("Image11"));
+    QVERIFY(text(QStringLiteral("Text6")).startsWith(QStringLiteral("○○●●●\n")));
+    // This 平水韵 holds none of the characters: judged again, every one is missing.
+    click(QStringLiteral("Image15"));
+    QVERIFY(text(QStringLiteral("Text6")).startsWith(QStringLiteral("空空空空空\n")));
+}
+
+void Form1Test::printWithNoPrinterOffersPreviewAndPdf()
+{
+    using namespace quillora::compose;
+    form->setPrinterSource([] { return std::unique_ptr<QPrinter>(); });
+    setText(QStringLiteral("Text4"), QStringLiteral("春晓"));
+    setText(QStringLiteral("Text2"), QStringLiteral("春眠不觉晓，\n处处闻啼鸟。"));
+
+    // 取消: the writer has been told, nothing more.
+    dialogs.setNextChoice(-1);
+    click(QStringLiteral("Image16"));
+    QCOMPARE(dialogs.record(), QStringList{kNoPrinter});
+    QVERIFY(kNoPrinter.contains(QStringLiteral("没有可用的打印机")));
+
+    // 存为PDF: the page goes to the file picked, ".pdf" added when the name has no ending.
+    const QString pdf = dir->filePath(QStringLiteral("春晓"));
+    dialogs.setNextChoice(1);
+    dialogs.setNextFileName(pdf);
+    click(QStringLiteral("Image16"));
+    QVERIFY(QFileInfo(pdf + QStringLiteral(".pdf")).size() > 0);
+    // A file that cannot be written is reported; no file picked does nothing.
+    dialogs.clearRecord();
+    dialogs.setNextChoice(1);
+    dialogs.setNextFileName(dir->filePath(QStringLiteral("no/such/folder/春晓.pdf")));
+    dialogs.setNextAnswer(QMessageBox::Ok);
+    click(QStringLiteral("Image16"));
+    QCOMPARE(dialogs.record().size(), 2);
+    QVERIFY(dialogs.record()[1].startsWith(kPdfNotSaved));
+    dialogs.setNextChoice(1);
+    click(QStringLiteral("Image16"));
+
+    // 打印预览: the preview of the page opens beside the window.
+    dialogs.setNextChoice(0);
+    click(QStringLiteral("Image16"));
+    auto* preview = form->findChild<QPrintPreviewDialog*>(QStringLiteral("PrintPreview"));
+    QVERIFY(preview && preview->isVisible());
+    QPointer<QPrintPreviewDialog> closing = preview;
+    preview->reject();
+    QTRY_VERIFY(closing.isNull());
+}
+
+void Form1Test::keyboardReachesEverything()
+{
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    auto* title = control<QLineEdit>(QStringLiteral("Text4"));
+    auto* body = control<QPlainTextEdit>(QStringLiteral("Text2"));
+    title->setFocus();
+    // Tab: title, poem, then the buttons in their row, passing the result columns by.
+    QStringList order;
+    for (int i = 0; i < 10; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(order, (QStringList{QStringLiteral("Text2"), QStringLiteral("Image9"), QStringLiteral("Image10"),
+                                 QStringLiteral("Image11"), QStringLiteral("Image16"), QStringLiteral("Image12"),
+                                 QStringLiteral("Image13"), QStringLiteral("Image15"), QStringLiteral("Image14"),
+                                 QStringLiteral("Image17")}));
+    // Space presses the button the keyboard is on.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), body);
+    QTest::keyClick(body, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Image10"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(navigator->window(WindowId::Form3) && navigator->window(WindowId::Form3)->isVisible());
+    navigator->closeWindow(WindowId::Form3);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+
+    setText(QStringLiteral("Text4"), QStringLiteral("春晓"));
+    setText(QStringLiteral("Text2"), QStringLiteral("春眠不觉晓，\n"));
+    body->setFocus();
+    auto* summary = control<QWidget>(QStringLiteral("Frame4"));
+    // Ctrl+Enter and F5 judge; Esc closes the summary, then the menu first when both are open.
+    for (const QKeyCombination keys : {QKeyCombination(Qt::ControlModifier, Qt::Key_Return),
+                                       QKeyCombination(Qt::ControlModifier, Qt::Key_Enter), QKeyCombination(Qt::Key_F5)}) {
+        QTest::keyClick(body, keys.key(), keys.keyboardModifiers());
+        QVERIFY(summary->isVisible());
+        QVERIFY(text(QStringLiteral("Text6")).startsWith(QStringLiteral("○○●●●")));
+        QTest::keyClick(body, Qt::Key_Escape);
+        QVERIFY(summary->isHidden());
+    }
+    QTest::keyClick(body, Qt::Key_F5);
+    click(QStringLiteral("Image14"));
+    QTest::keyClick(body, Qt::Key_Escape);
+    QVERIFY(control<QWidget>(QStringLiteral("Frame3"))->isHidden());
+    QVERIFY(summary->isVisible());
+
+    // Ctrl+S saves, Ctrl+P prints, Ctrl+O opens the works.
+    dialogs.setNextAnswer(QMessageBox::No);
+    QTest::keyClick(body, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(dialogs.record(), QStringList{quillora::compose::kAskSave});
+    form->setPrinterSource([] { return std::unique_ptr<QPrinter>(); });
+    dialogs.setNextChoice(-1);
+    QTest::keyClick(body, Qt::Key_P, Qt::ControlModifier);
+    QCOMPARE(dialogs.record().last(), quillora::compose::kNoPrinter);
+    QTest::keyClick(body, Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(navigator->window(WindowId::Form3) && navigator->window(WindowId::Form3)->isVisible());
+    navigator->closeWindow(WindowId::Form3);
+
+    // F1: the knowledge window, as the menu opens it.
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QTest::keyClick(body, Qt::Key_F1);
+    QVERIFY(navigator->window(WindowId::Form4) && navigator->window(WindowId::Form4)->isVisible());
+    QVERIFY(form->isHidden());
+}
+
+void Form1Test::clearIsUndoneByCtrlZ()
+{
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    pickPattern(QStringLiteral("测试调"), QStringLiteral("○○●●△\n"));
+    setText(QStringLiteral("Text3"), QStringLiteral("例词"));
+    setText(QStringLiteral("Text4"), QStringLiteral("春晓"));
+    setText(QStringLiteral("Text2"), QStringLiteral("春眠不觉晓，\n"));
+    click(QStringLiteral("Image11"));
+    const auto before = form->boxes();
+    auto* body = control<QPlainTextEdit>(QStringLiteral("Text2"));
+    body->setFocus();
+    QTest::keyClick(body, Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(text(QStringLiteral("Text2")), QString());
+    QCOMPARE(text(QStringLiteral("Text4")), QString());
+    QCOMPARE(text(QStringLiteral("Text6")), QString());
+    QTest::keyClick(body, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(form->boxes().Text2, before.Text2);
+    QCOMPARE(form->boxes().Text4, before.Text4);
+    QCOMPARE(form->boxes().Text6, before.Text6);
+    QCOMPARE(form->boxes().Label1_1, before.Label1_1);
+    QCOMPARE(text(QStringLiteral("Text3")), QStringLiteral("例词"));
+
+    // Typing after 清空 is the writer's: Ctrl+Z undoes the typing, not the clear.
+    click(QStringLiteral("Image13"));
+    QTest::keyClicks(body, QStringLiteral("ab"));
+    QTest::keyClick(body, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(text(QStringLiteral("Text4")).isEmpty());
+    QVERIFY(!text(QStringLiteral("Text2")).contains(QStringLiteral("春眠")));
+}
+
+void Form1Test::summaryIsLegibleWholeAndSelectable()
+{
+    // Thirty lines all out of tone: a summary far longer than the panel.
+    QString pattern;
+    QString poem;
+    for (int i = 0; i < 30; ++i) {
+        pattern += QStringLiteral("●●○○●\n");
+        poem += QStringLiteral("春眠不觉晓\n");
+    }
+    pickPattern(QStringLiteral("测试调"), pattern);
+    setText(QStringLiteral("Text4"), QStringLiteral("春晓"));
+    setText(QStringLiteral("Text2"), poem);
+    click(QStringLiteral("Image11"));
+
+    auto* panel = control<QWidget>(QStringLiteral("Frame4"));
+    auto* label = control<QLabel>(QStringLiteral("Label4"));
+    auto* scroll = control<QScrollArea>(QStringLiteral("Scroll4"));
+    QVERIFY(panel->isVisible());
+    QVERIFY(label->font().pointSizeF() >= 9);
+    QVERIFY(label->textInteractionFlags() & Qt::TextSelectableByMouse);
+    // The panel grew, stays inside the window, and scrolls to the last line.
+    QVERIFY(panel->height() > px(2295));
+    QVERIFY(form->rect().contains(panel->geometry()));
+    QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    QCOMPARE(label->width(), scroll->viewport()->width());
+    // A press on the text selects and never closes; a short summary shrinks the panel back.
+    QTest::mouseDClick(label, Qt::LeftButton, {}, QPoint(20, 10));
+    QVERIFY(panel->isVisible());
+    QVERIFY(label->hasSelectedText());
+    setText(QStringLiteral("Text2"), QStringLiteral("春眠不觉晓\n"));
+    pickPattern(QStringLiteral("测试调"), QStringLiteral("○○●●●\n"));
+    click(QStringLiteral("Image11"));
+    QCOMPARE(panel->height(), px(2295));
+}
+
+void Form1Test::legendExplainsEveryMark()
+{
+    auto* legend = control<QLabel>(QStringLiteral("Label12"));
+    QVERIFY(legend->isVisible());
+    for (const QChar mark : QStringLiteral("○●※空⊙◎△▲★¤☆"))
+        QVERIFY2(legend->text().contains(mark), qPrintable(QString(mark)));
+    // Nothing overlaps the legend: it lies between the columns and the buttons.
+    const QRect at = legend->geometry();
+    for (const char* name : {"Text2", "Text8", "Image11", "Image17"})
+        QVERIFY2(!control<QWidget>(QString::fromLatin1(name))->geometry().intersects(at), name);
+
+    // 空 reads on the paper of the columns (a contrast of at least 4.5 to 1).
+    auto luminance = [](const QColor& c) {
+        auto channel = [](qreal v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const QColor paper(246, 239, 222);
+    const qreal contrast = (luminance(paper) + 0.05) / (luminance(quillora::compose::kMissingColour) + 0.05);
+    QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
+}
+
+void Form1Test::judgedPoemIsCopiedAndSavedAsPicture()
+{
+    pickPattern(QStringLiteral("测试调"), QStringLiteral("○○●●△\n●●●○△\n"));
+    setText(QStringLiteral("Text4"), QStringLiteral("春晓"));
+    setText(QStringLiteral("Text2"), QStringLiteral("春眠不觉晓，\n处处闻啼鸟。\n"));
+    click(QStringLiteral("Image11"));
+    click(QStringLiteral("Image14"));
+    click(QStringLiteral("Label1_8"));
+    const QString copied = QGuiApplication::clipboard()->text();
+    const QStringList lines = copied.split(u'\n');
+    QCOMPARE(lines.value(0), QStringLiteral("春晓"));
+    QCOMPARE(lines.value(1), QStringLiteral("词牌：测试调　韵书：中华新韵"));
+    // Each poem line with its tones and its marks beneath it.
+    const qsizetype first = lines.indexOf(QStringLiteral("春眠不觉晓，"));
+    QVERIFY(first > 0);
+    QCOMPARE(lines.value(first + 1), QStringLiteral("○○●●●"));
+    QCOMPARE(lines.value(first + 2), QStringLiteral("★★★★¤"));
+    QVERIFY(copied.contains(QStringLiteral("韵脚：\n△")));
+    QVERIFY(copied.contains(QStringLiteral("判断：\n *存在平仄错误！")));
+
+    // 存为图片: a PNG where the writer picks.
+    const QString png = dir->filePath(QStringLiteral("春晓"));
+    dialogs.setNextFileName(png);
+    click(QStringLiteral("Label1_9"));
+    QImage image(png + QStringLiteral(".png"));
+    QVERIFY(!image.isNull());
+    QVERIFY(image.height() > image.width() / 4);
+    dialogs.setNextFileName(dir->filePath(QStringLiteral("no/such/folder/春晓.png")));
+    dialogs.setNextAnswer(QMessageBox::Ok);
+    click(QStringLiteral("Label1_9"));
+    QVERIFY(dialogs.record().last().startsWith(quillora::compose::kImageNotSaved));
+}
+
+void Form1Test::longLinesWrapAlikeInEveryColumn()
+{
+    // A line of twenty characters, longer than any column, with ¤ among its marks.
+    const QString line = QStringLiteral("春眠不觉晓处处闻啼鸟春眠不觉晓处处闻啼鸟");
+    pickPattern(QStringLiteral("测试调"), QString(20, u'○') + u'\n');
+    setText(QStringLiteral("Text4"), QStringLiteral("春晓"));
+    setText(QStringLiteral("Text2"), line + u'\n');
+    click(QStringLiteral("Image11"));
+    QVERIFY(text(QStringLiteral("Text8")).contains(u'¤'));
+    QTest::qWait(50);
+
+    auto breaks = [this](const char* name) {
+        QTextLayout* layout = control<QPlainTextEdit>(QString::fromLatin1(name))->document()->firstBlock().layout();
+        QList<int> starts;
+        for (int i = 0; i < layout->lineCount(); ++i)
+            starts << layout->lineAt(i).textStart();
+        return starts;
+    };
+    const QList<int> poem = breaks("Text2");
+    QVERIFY(poem.size() > 1);
+    for (const char* name : {"Text5", "Text6", "Text8"})
+        QCOMPARE(breaks(name), poem);
 }
 
 QTEST_MAIN(Form1Test)

@@ -40,6 +40,7 @@ private slots:
     void aBookTheStoreRefusesIsShown();
     void editModeShowsTheFourEditButtons();
     void pagingStopsAtBothEnds();
+    void opensAPageByTitle();
     void insertShowsTheBlankPage_data();
     void insertShowsTheBlankPage();
     void insertKeepsEveryRowsId();
@@ -205,6 +206,20 @@ void Form4Test::pagingStopsAtBothEnds()
     QCOMPARE(page(), QStringLiteral("第 4 页"));
     QCOMPARE(id(), QStringLiteral("5"));
     QCOMPARE(dialogs.record(), QStringList());
+}
+
+void Form4Test::opensAPageByTitle()
+{
+    addFivePages();
+    openForm();
+    QVERIFY(form->showPageTitled(QStringLiteral("四")));
+    QCOMPARE(page(), QStringLiteral("第 4 页"));
+    QCOMPARE(text(), QStringLiteral("四的内容"));
+    click(Form4::PreviousPage);
+    QCOMPARE(title(), QStringLiteral("三"));
+    // No such page: the page shown stays.
+    QVERIFY(!form->showPageTitled(QStringLiteral("判断标记")));
+    QCOMPARE(title(), QStringLiteral("三"));
 }
 
 void Form4Test::insertShowsTheBlankPage_data()

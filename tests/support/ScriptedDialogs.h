@@ -28,11 +28,22 @@ public:
         record_ << text;
         take();
     }
+    // A choice takes the next queued choice (-1, 取消, when none is queued).
+    int choose(QWidget*, const QString& text, const QStringList&) override
+    {
+        record_ << text;
+        if (choices_.isEmpty()) {
+            ++unanswered_;
+            return -1;
+        }
+        return choices_.dequeue();
+    }
     QString saveFileName(QWidget*, const QString&) override { return nextFileName(); }
     QString openFileName(QWidget*, const QString&) override { return nextFileName(); }
 
     void setNextAnswer(QMessageBox::StandardButton answer) { answers_.enqueue(answer); }
     void setNextFileName(const QString& fileName) { fileNames_.enqueue(fileName); }
+    void setNextChoice(int index) { choices_.enqueue(index); }
     // Texts of every question and message since the last clearRecord().
     QStringList record() const { return record_; }
     // Forgets the record, the queued answers and the boxes shown unanswered.
@@ -41,10 +52,11 @@ public:
         record_.clear();
         answers_.clear();
         fileNames_.clear();
+        choices_.clear();
         unanswered_ = 0;
     }
     // Answers queued but not taken (a test that leaves some asked less than it expected).
-    int pendingAnswers() const { return static_cast<int>(answers_.size()); }
+    int pendingAnswers() const { return static_cast<int>(answers_.size() + choices_.size()); }
     // Boxes shown with no answer queued.
     int unanswered() const { return unanswered_; }
 
@@ -61,6 +73,7 @@ private:
 
     QQueue<QMessageBox::StandardButton> answers_;
     QQueue<QString> fileNames_;
+    QQueue<int> choices_;
     QStringList record_;
     int unanswered_ = 0;
 };

@@ -184,7 +184,7 @@ void Form3Test::reopensAWorkWithItsPattern_data()
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("example");
     QTest::addRow("two lines closed by bars") << QStringLiteral("春眠不觉晓|处处闻啼鸟|") << QStringLiteral("浣溪沙")
-                                              << false << QStringLiteral("春眠不觉晓\n处处闻啼鸟\n\n")
+                                              << false << QStringLiteral("春眠不觉晓\n处处闻啼鸟\n")
                                               << QStringLiteral("○●\n●○\n\n") << QStringLiteral("例一\n例二\n");
     QTest::addRow("a|b by 编辑") << QStringLiteral("a|b") << QStringLiteral("浣溪沙") << true
                                  << QStringLiteral("a\nb\n") << QStringLiteral("○●\n●○\n\n")

@@ -155,6 +155,9 @@ int main(int argc, char* argv[])
     boxes.Text2 = QStringLiteral(
         "一曲新词酒一杯，\r\n去年天气旧亭台。\r\n夕阳西下几时回？\r\n无可奈何花落去，\r\n似曾相识燕归来。\r\n小园香径独徘徊。");
     form.setBoxes(boxes);
+    // Judged with 词林正韵, the book a ci rhymes by: 中华新韵 → 平水韵 → 词林正韵.
+    form.Image15_Click();
+    form.Image20_Click();
     form.Image11_Click();
     camera.shoot(&form, QStringLiteral("compose-judged"));
 
