@@ -210,8 +210,10 @@ bool Library::readyToAdd()
 bool Library::addWork()
 {
     error_.clear();
+    const quint64 before = store_.generation();
     const QString& author = boxes_.author;
     const QString authorInitials = PinyinInitials(author) + u' ';
+    qint64 added = 0;
 
     // Appending needs no rows read; the statement names the table written.
     bool stored = store_.Open(QStringLiteral("select *from 诗词库 where id is null"), Access::Write);
@@ -222,6 +224,8 @@ bool Library::addWork()
                  store_.setField(QStringLiteral("作者"), author) &&
                  store_.setField(QStringLiteral("作者拼音"), authorInitials) &&
                  store_.setField(QStringLiteral("拼音"), PinyinInitials(boxes_.title) + u' ') && store_.Update();
+        if (stored)
+            added = store_.id();
     }
     if (!stored)
         fail();
@@ -237,12 +241,15 @@ bool Library::addWork()
         }
         store_.Close();
     }
+    if (stored)
+        index_.rowWritten(added, before);
     return stored;
 }
 
 bool Library::changeWork()
 {
     error_.clear();
+    const quint64 before = store_.generation();
     bool ok = store_.Open(QStringLiteral("select *from 诗词库 where id =?"), selectedWorkId_, Access::Write);
     if (ok && store_.RecordCount() == 0) {
         store_.Close();
@@ -260,6 +267,7 @@ bool Library::changeWork()
     } else {
         fail();
     }
+    index_.rowWritten(selectedWorkId_, before);
     loadWorksByAuthor(boxes_.author);
     return ok;
 }
@@ -267,6 +275,7 @@ bool Library::changeWork()
 bool Library::deleteWork()
 {
     error_.clear();
+    const quint64 before = store_.generation();
     bool ok = store_.Open(QStringLiteral("select *from 诗词库 where id =?"), selectedWorkId_, Access::Write);
     if (!ok) {
         fail();
@@ -283,6 +292,7 @@ bool Library::deleteWork()
             fail();
     }
     store_.Close();
+    index_.rowWritten(selectedWorkId_, before);
 
     const QString author = boxes_.author;
     loadWorksByAuthor(author);
