@@ -74,10 +74,21 @@ void Library::loadAuthorsByInitials(const QString& v)
 
 void Library::loadAuthorsWithWorks(const QString& name)
 {
-    // Each author once, represented by the lowest id among his poems.
-    fillAuthors(QStringLiteral("select id,作者 from 诗词库 where id in (select min(id) from 诗词库 group by 作者) "
-                               "and 作者 like ? escape '\\'"),
-                store::likeContains(name), QStringLiteral("作者"));
+    // Each author once, represented by the lowest id among his poems: found in
+    // the index, as a grouping of every poem in the file would take long.
+    authors_.clear();
+    authorCount_ = 0;
+    authorOffset_ = 0;
+    authorMark_ = -1;
+    if (!index_.refresh()) {
+        error_ = index_.error();
+        return;
+    }
+    const Matches m = index_.firstOfEachAuthor(name, kListCapacity);
+    authors_.reserve(static_cast<qsizetype>(m.rows.size()));
+    for (const int row : m.rows)
+        authors_ << index_.author(row);
+    authorCount_ = m.count;
 }
 
 void Library::fillWorks(const Matches& m)
@@ -215,8 +226,9 @@ bool Library::addWork()
     const QString authorInitials = PinyinInitials(author) + u' ';
     qint64 added = 0;
 
-    // Appending needs no rows read; the statement names the table written.
-    bool stored = store_.Open(QStringLiteral("select *from 诗词库 where id is null"), Access::Write);
+    // Appending needs no rows read (and a condition on id alone would still
+    // scan every poem); the statement names the table written.
+    bool stored = store_.Open(QStringLiteral("select *from 诗词库 limit 0"), Access::Write);
     if (stored) {
         store_.AddNew();
         stored = store_.setField(QStringLiteral("正文"), boxes_.poem) &&

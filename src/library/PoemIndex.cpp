@@ -4,6 +4,7 @@
 #include "store/RowReader.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace quillora::library {
 
@@ -189,6 +190,25 @@ Matches PoemIndex::byAuthor(const QString& name, int keep) const
 {
     const std::string wanted = name.toStdString();
     return collect(keep, [&](int row) { return !authors_.null[row] && authors_.at(row) == wanted; });
+}
+
+}  // namespace quillora::library
+
+namespace quillora::library {
+
+Matches PoemIndex::firstOfEachAuthor(const QString& text, int keep) const
+{
+    std::string pattern = text.toStdString();
+    upperAscii(pattern);
+    std::unordered_set<std::string_view> seen;
+    std::string folded;
+    return collect(keep, [&](int row) {
+        if (authors_.null[row] || !seen.insert(authors_.at(row)).second)
+            return false;
+        folded.assign(authors_.at(row));
+        upperAscii(folded);
+        return folded.find(pattern) != std::string::npos;
+    });
 }
 
 }  // namespace quillora::library

@@ -53,6 +53,11 @@ public:
     Matches withInitials(const QString& text, int keep) const;
     // "作者 = name", exactly.
     Matches byAuthor(const QString& name, int keep) const;
+    // Each author once, by his poem with the lowest id, in id order, where the
+    // name holds `text` (Latin letters in either case); a NULL author never
+    // matches. "select id,作者 from 诗词库 where id in (select min(id) from
+    // 诗词库 group by 作者) and 作者 like '%text%'", without reading every poem.
+    Matches firstOfEachAuthor(const QString& text, int keep) const;
 
 private:
     // One text column as one buffer; a row's value ends where the next begins.

@@ -321,6 +321,28 @@ TEST_F(LibraryTest, ListsAfterEditsReadAsAFreshLibrarysDo)
     sameAsFresh("delete");
 }
 
+// The authors still in the library come from the index; they must be those
+// the grouping statement finds, in its order.
+TEST_F(LibraryTest, AuthorsWithWorksAreThoseTheGroupingStatementFinds)
+{
+    for (const char* author : {"李白", "Li Bai", "杜甫", "li bai", "李白", "a%b", "杜甫", "LI BAI"})
+        ASSERT_TRUE(db.addPoem(QStringLiteral("诗"), QString::fromUtf8(author)));
+    ASSERT_TRUE(db.store->exec(QStringLiteral("insert into 诗词库 (标题) values ('无名')")));
+    Library library(*db.store);
+    for (const char* typed : {"", "li", "LI", "白", "%", "a%", "x", "i b"}) {
+        const QString text = QString::fromUtf8(typed);
+        QStringList expected;
+        ASSERT_TRUE(db.store->Open(QStringLiteral("select id,作者 from 诗词库 where id in (select min(id) from 诗词库 "
+                                                  "group by 作者) and 作者 like ? escape '\\'"),
+                                   quillora::store::likeContains(text)));
+        for (int i = 0, n = db.store->RecordCount(); i < n; ++i, db.store->movenext())
+            expected << db.store->text(QStringLiteral("作者"));
+        db.store->Close();
+        library.loadAuthorsWithWorks(text);
+        EXPECT_EQ(authorNames(library), expected) << "'" << typed << "'";
+    }
+}
+
 TEST_F(LibraryTest, ResetWritesAtMostEightTitleInitialsAndABlank)
 {
     ASSERT_TRUE(db.addPoem(QStringLiteral("春江花月夜春江花月夜春江"), QStringLiteral("张若虚"), QStringLiteral("文"),
