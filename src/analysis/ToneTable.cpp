@@ -204,10 +204,18 @@ void ToneTable::build(std::vector<Row>& rows)
         }
         entries_.push_back(entry);
     }
+    bmp_.clear();
+    if (entries_.size() < 0xFFFF) {
+        bmp_.assign(0x10000, 0);
+        for (std::size_t i = 0; i < entries_.size() && entries_[i].character < 0x10000; ++i)
+            bmp_[entries_[i].character] = static_cast<quint16>(i + 1);
+    }
 }
 
 const ToneTable::Entry* ToneTable::find(char32_t c) const
 {
+    if (c < 0x10000 && !bmp_.empty())
+        return bmp_[c] ? &entries_[bmp_[c] - 1] : nullptr;
     const auto it = std::lower_bound(entries_.begin(), entries_.end(), c,
                                      [](const Entry& e, char32_t wanted) { return e.character < wanted; });
     return it != entries_.end() && it->character == c ? &*it : nullptr;

@@ -86,6 +86,10 @@ private:
     qsizetype count_ = 0;
     std::vector<Entry> entries_;    // by character
     std::vector<Reading> readings_;  // the rows with a known code, entry by entry, in load order
+    // For a character of the Basic Multilingual Plane, its entry's index + 1
+    // (0: none), so that the look-ups of a judgement need no search; empty
+    // when a book has too many characters for it.
+    std::vector<quint16> bmp_;
 };
 
 // The table looked up the plain way, one scan of every row per character. It
