@@ -128,10 +128,9 @@ int main(int argc, char* argv[])
         return failStart(error, windows);
     quillora::store::CharacterStore store(choice.file, key.key);
     quillora::app::SystemKeyStore keyring;
-    if (!store.connect() && !openWithWritersKey(store, key, keyring, windows))
-        return failStart(store.lastError(), windows);
-
     if (parser.isSet(import)) {
+        if (!store.connect() && !openWithWritersKey(store, key, keyring, windows))
+            return failStart(store.lastError(), windows);
         const auto result = quillora::works::importWorks(store, parser.value(import));
         printOut(quillora::works::importMessage(result) + u'\n');
         return result.status == quillora::works::ImportResult::Status::Done ? 0 : 1;
@@ -155,5 +154,22 @@ int main(int argc, char* argv[])
     quillora::compose::Form1 form1(store, dialogs, navigator, &settings);
     form1.setKeyStore(&keyring, key.source);
     form1.show();
-    return app->exec();
+
+    // The window is up before the database is opened: the key is derived on
+    // another thread, and a judgement asked for before then waits for the
+    // connection. Once it is there (or failed), the window's thread hears of it.
+    // A database that does not open closes the window and ends the program
+    // with the engine's message, as a start without a window always did.
+    int failed = 0;
+    const auto connected = [&] {
+        if (store.finishConnect() || openWithWritersKey(store, key, keyring, windows))
+            return;
+        form1.close();
+        failed = failStart(store.lastError(), windows);
+        QCoreApplication::exit(failed);
+    };
+    // The thread keeps its own copy of `connected`, which only runs from the event loop.
+    store.startConnect([app = app.get(), connected] { QMetaObject::invokeMethod(app, connected, Qt::QueuedConnection); });
+    const int status = app->exec();
+    return failed ? failed : status;
 }

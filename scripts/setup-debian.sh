@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config git python3
   qt6-base-dev qt6-translations-l10n libsqlcipher-dev sqlcipher qtkeychain-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-noto-cjk xvfb xauth
+  fonts-noto-cjk xvfb xauth python3-xlib
   dpkg-dev file desktop-file-utils appstream
   clang libclang-rt-14-dev
 )

@@ -126,7 +126,8 @@ void searchKeystroke(benchmark::State& state, Database* db)
     state.SetLabel(text.isEmpty() ? "(empty)" : text.toStdString());
 }
 
-// The first keystroke after the library changed: the index is taken again.
+// The first keystroke after a change the library did not make itself: the
+// index is taken again.
 void searchAfterChange(benchmark::State& state, Database* db)
 {
     if (!db->poems) {
@@ -143,14 +144,81 @@ void searchAfterChange(benchmark::State& state, Database* db)
     state.counters["poems"] = db->poems;
 }
 
+// The library's own writes: 0 changes a poem, 1 adds one, 2 deletes one.
+enum Write { kChange, kAdd, kDelete };
+const char* const kWriteNames[] = {"change", "add", "delete"};
+
+bool write(Library& library, int kind, int round)
+{
+    switch (kind) {
+    case kChange:
+        library.loadWorksByInitials(QStringLiteral("LB"));
+        library.selectWork(round % 19);
+        library.boxes().title = round % 2 ? QStringLiteral("春江花月") : QStringLiteral("李白望月");
+        return library.changeWork();
+    case kAdd:
+        library.boxes() = {QStringLiteral("静夜思"), QStringLiteral("李白"), QStringLiteral("床前明月光"), true};
+        return library.addWork();
+    default:
+        library.loadWorksByInitials(QStringLiteral("C"));
+        library.selectWork(round % 19);
+        return library.deleteWork();
+    }
+}
+
+// The first keystroke after the library's own write: the index has taken the
+// poem written in place and need not be read again.
+void searchAfterWrite(benchmark::State& state, Database* db)
+{
+    if (!db->poems) {
+        state.SkipWithError("no library");
+        return;
+    }
+    Library library(*db->store);
+    library.reload();
+    const int kind = static_cast<int>(state.range(0));
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!write(library, kind, round++))
+            state.SkipWithError("the write failed");
+        state.ResumeTiming();
+        library.search(QStringLiteral("lb"), true, true);
+    }
+    state.counters["poems"] = db->poems;
+    state.SetLabel(kWriteNames[kind]);
+}
+
+// The write itself, with the poem put in the index.
+void writeInPlace(benchmark::State& state, Database* db)
+{
+    if (!db->poems) {
+        state.SkipWithError("no library");
+        return;
+    }
+    Library library(*db->store);
+    library.reload();
+    const int kind = static_cast<int>(state.range(0));
+    int round = 0;
+    for (auto _ : state) {
+        if (!write(library, kind, round++))
+            state.SkipWithError("the write failed");
+    }
+    state.SetLabel(kWriteNames[kind]);
+}
+
 void BundledLibrarySearch(benchmark::State& state) { searchKeystroke(state, bundled()); }
 void CorpusSearch(benchmark::State& state) { searchKeystroke(state, corpus()); }
 void BundledLibrarySearchAfterChange(benchmark::State& state) { searchAfterChange(state, bundled()); }
 void CorpusSearchAfterChange(benchmark::State& state) { searchAfterChange(state, corpus()); }
+void CorpusSearchAfterWrite(benchmark::State& state) { searchAfterWrite(state, corpus()); }
+void CorpusWrite(benchmark::State& state) { writeInPlace(state, corpus()); }
 
 BENCHMARK(BundledLibrarySearch)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BundledLibrarySearchAfterChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(CorpusSearch)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(CorpusSearchAfterChange)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(CorpusSearchAfterWrite)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(CorpusWrite)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

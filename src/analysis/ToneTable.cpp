@@ -2,6 +2,10 @@
 
 #include "Metre.h"
 #include "store/CharacterStore.h"
+#include "store/RowReader.h"
+
+#include <algorithm>
+#include <string_view>
 
 namespace quillora::analysis {
 
@@ -21,27 +25,74 @@ char32_t singleCodePoint(QStringView s)
     return kNoCharacter;
 }
 
+// The same for a 汉字 as the engine holds it. Only one well-formed character is
+// decoded here; anything else goes the way the cursor reads it, through
+// QString, so that both loads agree on every stored text.
+char32_t singleCodePoint(std::string_view s)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(s[i])); };
+    const auto continues = [&](std::size_t i) { return (byte(i) & 0xC0) == 0x80; };
+    switch (s.size()) {
+    case 0:
+        return kNoCharacter;
+    case 1:
+        if (byte(0) < 0x80)
+            return byte(0);
+        break;
+    case 2:
+        if (byte(0) >= 0xC2 && byte(0) <= 0xDF && continues(1))
+            return (byte(0) & 0x1F) << 6 | (byte(1) & 0x3F);
+        break;
+    case 3:
+        if ((byte(0) & 0xF0) == 0xE0 && continues(1) && continues(2)) {
+            const char32_t c = (byte(0) & 0x0F) << 12 | (byte(1) & 0x3F) << 6 | (byte(2) & 0x3F);
+            if (c >= 0x800 && (c < 0xD800 || c > 0xDFFF))
+                return c;
+        }
+        break;
+    case 4:
+        if ((byte(0) & 0xF8) == 0xF0 && continues(1) && continues(2) && continues(3)) {
+            const char32_t c =
+                (byte(0) & 0x07) << 18 | (byte(1) & 0x3F) << 12 | (byte(2) & 0x3F) << 6 | (byte(3) & 0x3F);
+            if (c >= 0x10000 && c <= 0x10FFFF)
+                return c;
+        }
+        break;
+    default:
+        if (s.size() > 8)  // more than one character whichever way it is read
+            return kNoCharacter;
+    }
+    return singleCodePoint(QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())));
+}
+
+// toneMarkForCode and groupNumberForText on a stored text's bytes: both accept
+// ASCII digits only, so a byte outside them names nothing.
+char32_t toneMarkForUtf8(std::string_view code)
+{
+    if (code.size() != 1)
+        return 0;
+    const char16_t c = static_cast<unsigned char>(code[0]);
+    return toneMarkForCode(QStringView(&c, 1));
+}
+
+// groups: how many groups the book has.
+int groupNumberForUtf8(std::string_view number, int groups)
+{
+    if (number.empty() || number.size() > 3 || number.front() == '0')
+        return 0;
+    int value = 0;
+    for (const char c : number) {
+        if (c < '0' || c > '9')
+            return 0;
+        value = value * 10 + (c - '0');
+    }
+    return value <= groups ? value : 0;
+}
+
 QString selectAll(RhymeBook book)
 {
     // The book's name is its table's name, from a fixed list.
     return QStringLiteral("select *from ") + rhymeBookName(book);
-}
-
-// The one walk over a book's table, in load order: reserve(n) once the count
-// is known, then take(汉字, 韵调, 平仄) for every row. False when the store fails.
-template <typename Reserve, typename Take>
-bool walkToneRows(store::CharacterStore& store, RhymeBook book, Reserve reserve, Take take)
-{
-    if (!store.Open(selectAll(book)))
-        return false;
-    const int n = store.RecordCount();
-    reserve(n);
-    for (int i = 0; i < n; ++i) {
-        take(store.text(QStringLiteral("汉字")), store.text(QStringLiteral("韵调")), store.text(QStringLiteral("平仄")));
-        store.movenext();
-    }
-    store.Close();
-    return true;
 }
 
 Tone toneOfMark(char32_t mark)
@@ -69,73 +120,126 @@ char32_t toneMarkForCode(QStringView code)
 
 bool readToneRows(store::CharacterStore& store, RhymeBook book, std::vector<ToneRow>& rows)
 {
+    // The plain way, through the cursor: the reference the index is checked against.
     rows.clear();
-    return walkToneRows(
-        store, book, [&](int n) { rows.reserve(n); },
-        [&](QString character, QString group, QString tone) {
-            rows.push_back({std::move(character), std::move(group), std::move(tone)});
-        });
+    if (!store.Open(selectAll(book)))
+        return false;
+    const int n = store.RecordCount();
+    rows.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        rows.push_back({store.text(QStringLiteral("汉字")), store.text(QStringLiteral("韵调")),
+                        store.text(QStringLiteral("平仄"))});
+        store.movenext();
+    }
+    store.Close();
+    return true;
 }
 
 ToneTable::ToneTable(RhymeBook book, const std::vector<ToneRow>& rows) : book_(book)
 {
-    index_.reserve(rows.size());
-    for (const ToneRow& row : rows)
-        add(row.character, row.group, row.tone);
+    std::vector<Row> kept;
+    kept.reserve(rows.size());
+    for (const ToneRow& row : rows) {
+        const char32_t c = singleCodePoint(row.character);
+        const char32_t mark = toneMarkForCode(row.tone);
+        const int number = groupNumberForText(book_, row.group);
+        if (c != kNoCharacter && (mark != 0 || number != 0))
+            kept.push_back({c, mark, number});
+    }
+    build(kept);
     count_ = static_cast<qsizetype>(rows.size());
 }
 
 bool ToneTable::LoadToneTable(store::CharacterStore& store, RhymeBook book)
 {
     book_ = book;
-    index_.clear();
+    entries_.clear();
+    readings_.clear();
     count_ = 0;
-    return walkToneRows(
-        store, book,
-        [&](int n) {
-            index_.reserve(n);
-            count_ = n;
-        },
-        [&](const QString& character, const QString& group, const QString& tone) { add(character, group, tone); });
+
+    store::RowReader reader(store, selectAll(book));
+    const int character = reader.column(u"汉字");
+    const int group = reader.column(u"韵调");
+    const int tone = reader.column(u"平仄");
+    const int groups = static_cast<int>(RhymeGroupNames(book).size());
+    std::vector<Row> rows;
+    rows.reserve(10001);
+    qsizetype count = 0;
+    while (reader.next()) {
+        ++count;
+        const char32_t c = singleCodePoint(reader.utf8(character));
+        if (c == kNoCharacter)
+            continue;
+        const char32_t mark = toneMarkForUtf8(reader.utf8(tone));
+        const int number = groupNumberForUtf8(reader.utf8(group), groups);
+        if (mark != 0 || number != 0)
+            rows.push_back({c, mark, number});
+    }
+    if (!reader.ok())
+        return false;
+    build(rows);
+    count_ = count;
+    return true;
 }
 
-void ToneTable::add(const QString& character, QStringView group, QStringView tone)
+void ToneTable::build(std::vector<Row>& rows)
 {
-    const char32_t c = singleCodePoint(character);
-    if (c == kNoCharacter)
-        return;
-    const char32_t mark = toneMarkForCode(tone);
-    const int number = groupNumberForText(book_, group);
-    if (mark == 0 && number == 0)
-        return;
-    Entry& entry = index_[c];
-    // Unknown codes and numbers leave what an earlier row gave.
-    if (mark != 0) {
-        entry.tone = mark;
-        entry.readings.push_back({toneOfMark(mark), number});
+    // A stable sort keeps each character's rows in load order, so the last one
+    // with a known code (or group) still decides.
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.character < b.character; });
+    entries_.clear();
+    readings_.clear();
+    readings_.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size();) {
+        Entry entry{rows[i].character, 0, 0, static_cast<quint32>(readings_.size())};
+        for (; i < rows.size() && rows[i].character == entry.character; ++i) {
+            const Row& row = rows[i];
+            // Unknown codes and numbers leave what an earlier row gave.
+            if (row.mark != 0) {
+                entry.tone = row.mark;
+                readings_.push_back({toneOfMark(row.mark), row.group});
+            }
+            if (row.group != 0)
+                entry.group = row.group;
+        }
+        entries_.push_back(entry);
     }
-    if (number != 0)
-        entry.group = number;
+    bmp_.clear();
+    if (entries_.size() < 0xFFFF) {
+        bmp_.assign(0x10000, 0);
+        for (std::size_t i = 0; i < entries_.size() && entries_[i].character < 0x10000; ++i)
+            bmp_[entries_[i].character] = static_cast<quint16>(i + 1);
+    }
+}
+
+const ToneTable::Entry* ToneTable::find(char32_t c) const
+{
+    if (c < 0x10000 && !bmp_.empty())
+        return bmp_[c] ? &entries_[bmp_[c] - 1] : nullptr;
+    const auto it = std::lower_bound(entries_.begin(), entries_.end(), c,
+                                     [](const Entry& e, char32_t wanted) { return e.character < wanted; });
+    return it != entries_.end() && it->character == c ? &*it : nullptr;
 }
 
 std::span<const Reading> ToneTable::readingsOf(char32_t c) const
 {
-    const auto it = index_.find(c);
-    if (it == index_.end())
+    const Entry* entry = find(c);
+    if (!entry)
         return {};
-    return it->second.readings;
+    const std::size_t end = entry + 1 == entries_.data() + entries_.size() ? readings_.size() : entry[1].firstReading;
+    return std::span<const Reading>(readings_).subspan(entry->firstReading, end - entry->firstReading);
 }
 
 char32_t ToneTable::ToneMarkOf(char32_t c) const
 {
-    const auto it = index_.find(c);
-    return it != index_.end() && it->second.tone != 0 ? it->second.tone : kNotInBook;
+    const Entry* entry = find(c);
+    return entry && entry->tone != 0 ? entry->tone : kNotInBook;
 }
 
 int ToneTable::groupOf(char32_t c) const
 {
-    const auto it = index_.find(c);
-    return it != index_.end() ? it->second.group : 0;
+    const Entry* entry = find(c);
+    return entry ? entry->group : 0;
 }
 
 ScanningToneTable::ScanningToneTable(RhymeBook book, std::vector<ToneRow> rows)

@@ -5,7 +5,6 @@
 
 #include <QString>
 
-#include <unordered_map>
 #include <vector>
 
 namespace quillora::store {
@@ -45,12 +44,17 @@ bool readToneRows(store::CharacterStore& store, RhymeBook book, std::vector<Tone
 // The ToneTable: the active book held in memory with an index per character,
 // built so that the last row in load order still wins. It keeps every reading
 // of a character too, for the rules that weigh all of them.
+//
+// The index is two flat arrays (the characters in order, and every reading of
+// each one after the other), so a load costs a sort of the rows and no
+// allocation per character.
 class ToneTable : public ToneLookup {
 public:
     ToneTable() = default;
     ToneTable(RhymeBook book, const std::vector<ToneRow>& rows);
 
-    // LoadToneTable: replaces the contents with the book's table from the store.
+    // LoadToneTable: replaces the contents with the book's table from the store,
+    // read straight from the engine into the index.
     bool LoadToneTable(store::CharacterStore& store, RhymeBook book);
 
     char32_t ToneMarkOf(char32_t c) const override;
@@ -60,17 +64,32 @@ public:
     RhymeBook book() const override { return book_; }
     qsizetype count() const { return count_; }
 
+    // One row as the index takes it: a character, a tone mark (0: no known
+    // code) and a group number (0: no known group).
+    struct Row {
+        char32_t character;
+        char32_t mark;
+        int group;
+    };
+
 private:
     struct Entry {
-        char32_t tone = 0;  // 0: no row with a known code yet
-        int group = 0;      // 0: no row with a known group yet
-        std::vector<Reading> readings;  // rows with a known code, in load order
+        char32_t character;
+        char32_t tone;        // 0: no row with a known code
+        int group;            // 0: no row with a known group
+        quint32 firstReading; // readings_[firstReading, next entry's firstReading)
     };
-    void add(const QString& character, QStringView group, QStringView tone);
+    void build(std::vector<Row>& rows);
+    const Entry* find(char32_t c) const;
 
     RhymeBook book_ = RhymeBook::ZhonghuaXinyun;
     qsizetype count_ = 0;
-    std::unordered_map<char32_t, Entry> index_;
+    std::vector<Entry> entries_;    // by character
+    std::vector<Reading> readings_;  // the rows with a known code, entry by entry, in load order
+    // For a character of the Basic Multilingual Plane, its entry's index + 1
+    // (0: none), so that the look-ups of a judgement need no search; empty
+    // when a book has too many characters for it.
+    std::vector<quint16> bmp_;
 };
 
 // The table looked up the plain way, one scan of every row per character. It

@@ -74,10 +74,21 @@ void Library::loadAuthorsByInitials(const QString& v)
 
 void Library::loadAuthorsWithWorks(const QString& name)
 {
-    // Each author once, represented by the lowest id among his poems.
-    fillAuthors(QStringLiteral("select id,作者 from 诗词库 where id in (select min(id) from 诗词库 group by 作者) "
-                               "and 作者 like ? escape '\\'"),
-                store::likeContains(name), QStringLiteral("作者"));
+    // Each author once, represented by the lowest id among his poems: found in
+    // the index, as a grouping of every poem in the file would take long.
+    authors_.clear();
+    authorCount_ = 0;
+    authorOffset_ = 0;
+    authorMark_ = -1;
+    if (!index_.refresh()) {
+        error_ = index_.error();
+        return;
+    }
+    const Matches m = index_.firstOfEachAuthor(name, kListCapacity);
+    authors_.reserve(static_cast<qsizetype>(m.rows.size()));
+    for (const int row : m.rows)
+        authors_ << index_.author(row);
+    authorCount_ = m.count;
 }
 
 void Library::fillWorks(const Matches& m)
@@ -210,11 +221,14 @@ bool Library::readyToAdd()
 bool Library::addWork()
 {
     error_.clear();
+    const quint64 before = store_.generation();
     const QString& author = boxes_.author;
     const QString authorInitials = PinyinInitials(author) + u' ';
+    qint64 added = 0;
 
-    // Appending needs no rows read; the statement names the table written.
-    bool stored = store_.Open(QStringLiteral("select *from 诗词库 where id is null"), Access::Write);
+    // Appending needs no rows read (and a condition on id alone would still
+    // scan every poem); the statement names the table written.
+    bool stored = store_.Open(QStringLiteral("select *from 诗词库 limit 0"), Access::Write);
     if (stored) {
         store_.AddNew();
         stored = store_.setField(QStringLiteral("正文"), boxes_.poem) &&
@@ -222,6 +236,8 @@ bool Library::addWork()
                  store_.setField(QStringLiteral("作者"), author) &&
                  store_.setField(QStringLiteral("作者拼音"), authorInitials) &&
                  store_.setField(QStringLiteral("拼音"), PinyinInitials(boxes_.title) + u' ') && store_.Update();
+        if (stored)
+            added = store_.id();
     }
     if (!stored)
         fail();
@@ -237,12 +253,15 @@ bool Library::addWork()
         }
         store_.Close();
     }
+    if (stored)
+        index_.rowWritten(added, before);
     return stored;
 }
 
 bool Library::changeWork()
 {
     error_.clear();
+    const quint64 before = store_.generation();
     bool ok = store_.Open(QStringLiteral("select *from 诗词库 where id =?"), selectedWorkId_, Access::Write);
     if (ok && store_.RecordCount() == 0) {
         store_.Close();
@@ -260,6 +279,7 @@ bool Library::changeWork()
     } else {
         fail();
     }
+    index_.rowWritten(selectedWorkId_, before);
     loadWorksByAuthor(boxes_.author);
     return ok;
 }
@@ -267,6 +287,7 @@ bool Library::changeWork()
 bool Library::deleteWork()
 {
     error_.clear();
+    const quint64 before = store_.generation();
     bool ok = store_.Open(QStringLiteral("select *from 诗词库 where id =?"), selectedWorkId_, Access::Write);
     if (!ok) {
         fail();
@@ -283,6 +304,7 @@ bool Library::deleteWork()
             fail();
     }
     store_.Close();
+    index_.rowWritten(selectedWorkId_, before);
 
     const QString author = boxes_.author;
     loadWorksByAuthor(author);

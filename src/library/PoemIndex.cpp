@@ -1,11 +1,10 @@
 #include "library/PoemIndex.h"
 
 #include "store/CharacterStore.h"
+#include "store/RowReader.h"
 
-#define SQLITE_HAS_CODEC 1
-#include <sqlcipher/sqlite3.h>
-
-#include <memory>
+#include <algorithm>
+#include <unordered_set>
 
 namespace quillora::library {
 
@@ -33,11 +32,33 @@ void PoemIndex::Column::clear()
     null.clear();
 }
 
-void PoemIndex::Column::append(const char* text, int size, bool isNull)
+void PoemIndex::Column::append(std::string_view text, bool isNull)
 {
-    bytes.append(text, static_cast<std::size_t>(size));
+    bytes.append(text);
     ends.push_back(static_cast<quint32>(bytes.size()));
     null.push_back(isNull);
+}
+
+void PoemIndex::Column::insert(int row, std::string_view text, bool isNull)
+{
+    const quint32 begin = row == 0 ? 0 : ends[row - 1];
+    const auto size = static_cast<quint32>(text.size());
+    bytes.insert(begin, text);
+    for (auto i = static_cast<std::size_t>(row); i < ends.size(); ++i)
+        ends[i] += size;
+    ends.insert(ends.begin() + row, begin + size);
+    null.insert(null.begin() + row, isNull);
+}
+
+void PoemIndex::Column::erase(int row)
+{
+    const quint32 begin = row == 0 ? 0 : ends[row - 1];
+    const quint32 size = ends[row] - begin;
+    bytes.erase(begin, size);
+    ends.erase(ends.begin() + row);
+    for (auto i = static_cast<std::size_t>(row); i < ends.size(); ++i)
+        ends[i] -= size;
+    null.erase(null.begin() + row);
 }
 
 std::string_view PoemIndex::Column::at(int row) const
@@ -47,6 +68,15 @@ std::string_view PoemIndex::Column::at(int row) const
 }
 
 PoemIndex::PoemIndex(store::CharacterStore& store) : store_(store) {}
+
+namespace {
+
+// The poem texts stay in the file; a selected poem's text is read by its id.
+// The rows are read straight from the engine: at a corpus's size, building a
+// row of variants for every poem would cost more than the search it serves.
+const QString kIndexColumns = QStringLiteral("select id,标题,作者,拼音 from 诗词库");
+
+}  // namespace
 
 bool PoemIndex::refresh()
 {
@@ -59,37 +89,20 @@ bool PoemIndex::refresh()
     generation_ = store_.generation();
     fresh_ = true;
 
-    // The poem texts stay in the file; a selected poem's text is read by its id.
-    // Read straight from the engine: at a corpus's size, building a row of
-    // variants for every poem would cost more than the search it serves.
-    sqlite3* db = store_.handle();
-    sqlite3_stmt* raw = nullptr;
-    if (!db || sqlite3_prepare_v2(db, "select id,标题,作者,拼音 from 诗词库", -1, &raw, nullptr) != SQLITE_OK) {
-        error_ = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("no database connection");
+    store::RowReader reader(store_, kIndexColumns);
+    while (reader.next()) {
+        ids_.push_back(reader.integer(0));
+        titles_.append(reader.utf8(1), reader.isNull(1));
+        authors_.append(reader.utf8(2), reader.isNull(2));
+        std::string_view initials = reader.utf8(3);
+        const auto begin = initials_.bytes.size();
+        initials_.append(initials, reader.isNull(3));
+        for (auto i = begin; i < initials_.bytes.size(); ++i)
+            upperAscii(initials_.bytes[i]);
+    }
+    if (!reader.ok()) {
+        error_ = reader.error();
         fresh_ = false;  // read again next time
-        return false;
-    }
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, sqlite3_finalize);
-    const auto add = [raw](Column& column, int c, bool fold) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, c));
-        const int size = sqlite3_column_bytes(raw, c);
-        const auto begin = column.bytes.size();
-        column.append(text ? text : "", text ? size : 0, text == nullptr);
-        if (fold) {
-            for (auto i = begin; i < column.bytes.size(); ++i)
-                upperAscii(column.bytes[i]);
-        }
-    };
-    int rc;
-    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
-        ids_.push_back(sqlite3_column_int64(raw, 0));
-        add(titles_, 1, false);
-        add(authors_, 2, false);
-        add(initials_, 3, true);
-    }
-    if (rc != SQLITE_DONE) {
-        error_ = QString::fromUtf8(sqlite3_errmsg(db));
-        fresh_ = false;
         ids_.clear();
         titles_.clear();
         authors_.clear();
@@ -97,6 +110,38 @@ bool PoemIndex::refresh()
         return false;
     }
     return true;
+}
+
+void PoemIndex::rowWritten(qint64 id, quint64 before)
+{
+    if (!fresh_ || generation_ != before)
+        return;
+    fresh_ = false;  // until the row is in its place
+    const auto at = std::lower_bound(ids_.begin(), ids_.end(), id);
+    const int row = static_cast<int>(at - ids_.begin());
+    const bool held = at != ids_.end() && *at == id;
+
+    store::RowReader reader(store_, kIndexColumns + QStringLiteral(" where id=?"), id);
+    const bool stored = reader.next();
+    if (!reader.ok())
+        return;
+    if (held) {
+        ids_.erase(ids_.begin() + row);
+        titles_.erase(row);
+        authors_.erase(row);
+        initials_.erase(row);
+    }
+    if (stored) {
+        // Rows are kept in id order, as the whole table reads.
+        ids_.insert(ids_.begin() + row, id);
+        titles_.insert(row, reader.utf8(1), reader.isNull(1));
+        authors_.insert(row, reader.utf8(2), reader.isNull(2));
+        std::string initials(reader.utf8(3));
+        upperAscii(initials);
+        initials_.insert(row, initials, reader.isNull(3));
+    }
+    generation_ = store_.generation();
+    fresh_ = true;
 }
 
 QString PoemIndex::title(int row) const
@@ -145,6 +190,25 @@ Matches PoemIndex::byAuthor(const QString& name, int keep) const
 {
     const std::string wanted = name.toStdString();
     return collect(keep, [&](int row) { return !authors_.null[row] && authors_.at(row) == wanted; });
+}
+
+}  // namespace quillora::library
+
+namespace quillora::library {
+
+Matches PoemIndex::firstOfEachAuthor(const QString& text, int keep) const
+{
+    std::string pattern = text.toStdString();
+    upperAscii(pattern);
+    std::unordered_set<std::string_view> seen;
+    std::string folded;
+    return collect(keep, [&](int row) {
+        if (authors_.null[row] || !seen.insert(authors_.at(row)).second)
+            return false;
+        folded.assign(authors_.at(row));
+        upperAscii(folded);
+        return folded.find(pattern) != std::string::npos;
+    });
 }
 
 }  // namespace quillora::library

@@ -1,6 +1,7 @@
 #include "CharacterStore.h"
 
 #include "DatabaseKey.h"
+#include "RowReader.h"
 
 #define SQLITE_HAS_CODEC 1
 #include <sqlcipher/sqlite3.h>
@@ -104,6 +105,7 @@ CharacterStore::CharacterStore(QString file, QString password)
 {
 }
 
+// A connection still being made is waited for, so its thread never outlives the store.
 CharacterStore::~CharacterStore() = default;
 
 bool CharacterStore::fail(const QString& message)
@@ -112,8 +114,20 @@ bool CharacterStore::fail(const QString& message)
     return false;
 }
 
+void CharacterStore::settle() const
+{
+    if (!connecting_.valid())
+        return;
+    Opened opened = connecting_.get();
+    connection_ = std::move(opened.connection);
+    connectError_ = opened.error;
+    if (!connection_)
+        lastError_ = opened.error;
+}
+
 sqlite3* CharacterStore::handle() const
 {
+    settle();
     return connection_ ? connection_->db : nullptr;
 }
 
@@ -125,6 +139,33 @@ bool CharacterStore::isConnected() const
 bool CharacterStore::connect()
 {
     return openConnection(false);
+}
+
+void CharacterStore::startConnect(std::function<void()> ready)
+{
+    settle();
+    Close();
+    connection_.reset();
+    connectError_.clear();
+    ++generation_;
+    // The thread touches nothing of the store: it works on copies and hands
+    // back the connection, which this thread alone uses from then on.
+    connecting_ = std::async(std::launch::async, [file = file_, password = password_, ready = std::move(ready)] {
+        Opened opened = openFile(file, password, false);
+        if (ready)
+            ready();
+        return opened;
+    });
+}
+
+bool CharacterStore::finishConnect()
+{
+    settle();
+    if (connection_)
+        return true;
+    if (!connectError_.isEmpty())
+        lastError_ = connectError_;
+    return false;
 }
 
 bool CharacterStore::connectWith(const QString& password)
@@ -156,30 +197,47 @@ bool CharacterStore::create()
     return openConnection(true) && createSchema();
 }
 
-bool CharacterStore::openConnection(bool mayCreate)
+CharacterStore::Opened CharacterStore::openFile(const QString& file, const QString& password, bool mayCreate)
 {
-    Close();
-    connection_.reset();
-    ++generation_;
-
+    Opened opened;
     auto connection = std::make_unique<Connection>();
-    const QByteArray path = QFile::encodeName(file_);
-    // One user-interface thread uses a connection, so the engine needs no locks of its own.
+    const QByteArray path = QFile::encodeName(file);
+    // One thread at a time uses a connection, so the engine needs no locks of its own.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (mayCreate ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(path.constData(), &connection->db, flags, nullptr) != SQLITE_OK) {
         const QString message = connection->db ? QString::fromUtf8(sqlite3_errmsg(connection->db))
                                                 : QStringLiteral("out of memory");
-        return fail(message + QStringLiteral(": ") + file_);
+        opened.error = message + QStringLiteral(": ") + file;
+        return opened;
     }
-    const QByteArray key = password_.toUtf8();
-    if (sqlite3_key(connection->db, key.constData(), static_cast<int>(key.size())) != SQLITE_OK)
-        return fail(QString::fromUtf8(sqlite3_errmsg(connection->db)));
+    const QByteArray key = password.toUtf8();
+    if (sqlite3_key(connection->db, key.constData(), static_cast<int>(key.size())) != SQLITE_OK) {
+        opened.error = QString::fromUtf8(sqlite3_errmsg(connection->db));
+        return opened;
+    }
     // The key is only tried by the first read: a wrong key or a file that is not
     // a database fails here.
-    if (sqlite3_exec(connection->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return fail(QString::fromUtf8(sqlite3_errmsg(connection->db)) + QStringLiteral(": ") + file_);
+    if (sqlite3_exec(connection->db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        opened.error = QString::fromUtf8(sqlite3_errmsg(connection->db)) + QStringLiteral(": ") + file;
+        return opened;
+    }
     sqlite3_busy_timeout(connection->db, 2000);
-    connection_ = std::move(connection);
+    opened.connection = std::move(connection);
+    return opened;
+}
+
+bool CharacterStore::openConnection(bool mayCreate)
+{
+    settle();
+    Close();
+    connection_.reset();
+    connectError_.clear();
+    ++generation_;
+
+    Opened opened = openFile(file_, password_, mayCreate);
+    if (!opened.connection)
+        return fail(opened.error);
+    connection_ = std::move(opened.connection);
     lastError_.clear();
     return true;
 }
@@ -552,6 +610,88 @@ bool CharacterStore::Transaction::commit()
         return true;
     store_.exec(QStringLiteral("ROLLBACK"));
     return false;
+}
+
+RowReader::RowReader(CharacterStore& store, const QString& statement, const QVariant& value) : store_(store)
+{
+    store_.Close();
+    if (!store_.isConnected()) {
+        fail(QStringLiteral("no database connection"));
+        return;
+    }
+    const QByteArray utf8 = statement.toUtf8();
+    if (sqlite3_prepare_v2(store_.handle(), utf8.constData(), static_cast<int>(utf8.size()), &statement_, nullptr) !=
+        SQLITE_OK) {
+        fail(QString::fromUtf8(sqlite3_errmsg(store_.handle())));
+        return;
+    }
+    const int parameters = sqlite3_bind_parameter_count(statement_);
+    if (parameters > 1)
+        fail(QStringLiteral("a statement takes at most one value"));
+    else if (parameters == 1 && !bind(statement_, 1, value))
+        fail(QString::fromUtf8(sqlite3_errmsg(store_.handle())));
+}
+
+RowReader::~RowReader()
+{
+    sqlite3_finalize(statement_);
+}
+
+bool RowReader::fail(const QString& message)
+{
+    if (error_.isEmpty())
+        error_ = message;
+    store_.lastError_ = error_;
+    return false;
+}
+
+int RowReader::column(QStringView name)
+{
+    if (!statement_)
+        return -1;
+    for (int c = 0, n = sqlite3_column_count(statement_); c < n; ++c) {
+        if (QString::fromUtf8(sqlite3_column_name(statement_, c)) == name)
+            return c;
+    }
+    fail(QStringLiteral("no such column: ") + name.toString());
+    return -1;
+}
+
+bool RowReader::next()
+{
+    if (!ok())
+        return false;
+    const int rc = sqlite3_step(statement_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc != SQLITE_DONE)
+        fail(QString::fromUtf8(sqlite3_errmsg(store_.handle())));
+    return false;
+}
+
+bool RowReader::isNull(int column) const
+{
+    return column < 0 || sqlite3_column_type(statement_, column) == SQLITE_NULL;
+}
+
+std::string_view RowReader::utf8(int column) const
+{
+    if (column < 0)
+        return {};
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    return text ? std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(statement_, column)))
+                : std::string_view();
+}
+
+QString RowReader::text(int column) const
+{
+    const std::string_view s = utf8(column);
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+qint64 RowReader::integer(int column) const
+{
+    return column < 0 ? 0 : sqlite3_column_int64(statement_, column);
 }
 
 bool isPatternBookTable(const QString& name)

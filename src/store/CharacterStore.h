@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
+#include <future>
 #include <memory>
 
 struct sqlite3;
@@ -35,6 +37,16 @@ public:
     // Opens a new connection, replacing the previous one, and leaves a fresh,
     // closed cursor. Fails for a missing file, a wrong key or a non-database.
     bool connect();
+    // connect() on another thread. Deriving the key from the password takes
+    // tens of milliseconds, which a program can spend showing its first window.
+    // `ready` runs on that thread once the attempt is over. Meanwhile the store
+    // is used as if connected: the first call that needs the connection waits
+    // for it, so nothing sees the store half open.
+    void startConnect(std::function<void()> ready = {});
+    // Waits for a connection started by startConnect() and gives its outcome as
+    // connect() would, with the engine's message in lastError(); with none
+    // started, whether the store is connected.
+    bool finishConnect();
     // connect() with another key.
     bool connectWith(const QString& password);
     // Gives the database a new key (SQLCipher's rekey) and opens it again with
@@ -43,6 +55,8 @@ public:
     // Like connect(), but creates the file (and the schema) when it is missing.
     bool create();
     bool isConnected() const;
+    // A connection started by startConnect() and not yet taken.
+    bool isConnecting() const { return connecting_.valid(); }
     const QString& lastError() const { return lastError_; }
     const QString& file() const { return file_; }
 
@@ -113,8 +127,17 @@ public:
     };
 
 private:
+    friend class RowReader;
     struct Connection;
+    // A connection just made, or why there is none.
+    struct Opened {
+        std::unique_ptr<Connection> connection;
+        QString error;
+    };
+    static Opened openFile(const QString& file, const QString& password, bool mayCreate);
     bool openConnection(bool mayCreate);
+    // Takes the connection startConnect() made, once it is there.
+    void settle() const;
     bool fail(const QString& message);
     int columnIndex(const QString& column) const;
     void dropEdits();
@@ -122,7 +145,10 @@ private:
 
     QString file_;
     QString password_;
-    std::unique_ptr<Connection> connection_;
+    // Mutable so that a const call can take a connection still being made.
+    mutable std::unique_ptr<Connection> connection_;
+    mutable std::future<Opened> connecting_;
+    mutable QString connectError_;  // why the connection startConnect() made failed
     mutable QString lastError_;  // reads record a refused column too
     quint64 generation_ = 0;
 

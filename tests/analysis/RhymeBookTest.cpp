@@ -187,5 +187,52 @@ TEST(ToneTable, LoadsFromTheStoreInRowOrder)
     EXPECT_FALSE(table.LoadToneTable(db.store(), RhymeBook::ZhonghuaXinyun));
 }
 
+// The load reads the engine's values straight into the index; it must agree
+// with the table built from the rows as the cursor reads them, whatever a
+// database holds: numbers, NULLs, several characters, characters outside the
+// BMP, and bytes that are no UTF-8 at all.
+TEST(ToneTable, LoadFromTheStoreAgreesWithTheRowsTheCursorReads)
+{
+    TempStore db;
+    db.addRows(QStringLiteral("平水韵"), {{"东", "1", "0"}, {"东", "07", "1"}, {"东", "5", "3"}, {"𠀋", "108", "2"},
+                                          {"𠀋", "109", "1"}, {"", "3", "1"}, {"东风", "3", "1"}, {"a", "2", "0"},
+                                          {"冬", " 2", "0 "}, {"冬", "2", "１"}, {"江", "", ""}});
+    for (const char* sql : {"INSERT INTO 平水韵 (汉字, 韵调, 平仄) VALUES ('中', 7, 2)",
+                            "INSERT INTO 平水韵 (汉字, 韵调, 平仄) VALUES ('中', 8.0, 1.0)",
+                            "INSERT INTO 平水韵 (汉字, 韵调, 平仄) VALUES (NULL, 1, 1)",
+                            "INSERT INTO 平水韵 (汉字, 韵调, 平仄) VALUES ('江', NULL, NULL)",
+                            "INSERT INTO 平水韵 (汉字, 韵调, 平仄) VALUES (CAST(x'E6B1' AS TEXT), 4, 0)",
+                            "INSERT INTO 平水韵 (汉字, 韵调, 平仄) VALUES (CAST(x'FF' AS TEXT), 4, 0)",
+                            "INSERT INTO 平水韵 (汉字, 韵调, 平仄) VALUES (CAST(x'EDA080' AS TEXT), 6, 1)",
+                            "INSERT INTO 平水韵 (汉字, 韵调, 平仄) VALUES (CAST(x'C0AF' AS TEXT), 9, 1)"})
+        ASSERT_TRUE(db.store().exec(QString::fromUtf8(sql))) << sql;
+
+    ToneTable loaded;
+    ASSERT_TRUE(loaded.LoadToneTable(db.store(), RhymeBook::Pingshuiyun));
+    Rows rows;
+    ASSERT_TRUE(readToneRows(db.store(), RhymeBook::Pingshuiyun, rows));
+    const ToneTable fromRows(RhymeBook::Pingshuiyun, rows);
+    EXPECT_EQ(loaded.count(), fromRows.count());
+
+    std::vector<char32_t> characters = {U'东', U'𠀋', U'中', U'冬', U'江', U'a', 0xFFFD, 0xD800, U'/', 0};
+    for (const ToneRow& row : rows) {
+        const QList<uint> ucs4 = row.character.toUcs4();
+        characters.insert(characters.end(), ucs4.cbegin(), ucs4.cend());
+    }
+    for (const char32_t c : characters) {
+        EXPECT_EQ(loaded.ToneMarkOf(c), fromRows.ToneMarkOf(c)) << std::hex << static_cast<quint32>(c);
+        EXPECT_EQ(loaded.groupOf(c), fromRows.groupOf(c)) << std::hex << static_cast<quint32>(c);
+        const auto a = loaded.readingsOf(c);
+        const auto b = fromRows.readingsOf(c);
+        ASSERT_EQ(a.size(), b.size()) << std::hex << static_cast<quint32>(c);
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].tone, b[i].tone);
+            EXPECT_EQ(a[i].group, b[i].group);
+        }
+    }
+    EXPECT_EQ(loaded.ToneMarkOf(U'𠀋'), U'●');
+    EXPECT_EQ(loaded.GroupNameOf(U'𠀋'), QStringLiteral("洽"));
+}
+
 }  // namespace
 }  // namespace quillora::analysis

@@ -16,6 +16,7 @@ QT_END_NAMESPACE
 using quillora::library::Boxes;
 using quillora::library::kMark;
 using quillora::library::Library;
+using quillora::library::PoemIndex;
 
 namespace {
 
@@ -241,6 +242,105 @@ TEST_F(LibraryTest, DeletingTheOnlyPoemOfAnAuthorDropsHimFromTheListNotFromTheTa
     // The representative of an author is his lowest id.
     library.loadAuthorsWithWorks(QString());
     EXPECT_EQ(authorNames(library), (QStringList{QStringLiteral("李白"), QStringLiteral("孟浩然二")}));
+}
+
+// A write that names its poem puts that row alone in the index, in id order,
+// with its initials folded as a whole read folds them.
+TEST_F(LibraryTest, WritesThatNameTheirPoemPutItInTheIndexInPlace)
+{
+    ASSERT_TRUE(db.addPoem(QStringLiteral("静夜思"), QStringLiteral("李白")));  // id 1
+    ASSERT_TRUE(db.addPoem(QStringLiteral("春晓"), QStringLiteral("孟浩然")));  // id 2
+    ASSERT_TRUE(db.addPoem(QStringLiteral("登高"), QStringLiteral("杜甫")));    // id 3
+    PoemIndex index(*db.store);
+    ASSERT_TRUE(index.refresh());
+
+    quint64 before = db.store->generation();
+    ASSERT_TRUE(db.store->exec(QStringLiteral("update 诗词库 set 标题='春眠', 拼音='cm ', 作者=NULL where id=2")));
+    index.rowWritten(2, before);
+    before = db.store->generation();
+    ASSERT_TRUE(db.addPoem(QStringLiteral("望岳"), QStringLiteral("杜甫")));  // id 4
+    index.rowWritten(4, before);
+    before = db.store->generation();
+    ASSERT_TRUE(db.store->exec(QStringLiteral("delete from 诗词库 where id=1")));
+    index.rowWritten(1, before);
+    before = db.store->generation();
+    index.rowWritten(99, before);  // a poem that is not there, before or after
+
+    // Gone behind the store's back: an index that read the table again would fail.
+    auto other = quillora::testsupport::storeIn(db.dir);
+    ASSERT_TRUE(other->connect());
+    ASSERT_TRUE(other->exec(QStringLiteral("drop table 诗词库")));
+    ASSERT_TRUE(index.refresh()) << "the edits above needed no whole read";
+
+    ASSERT_EQ(index.size(), 3);
+    const qint64 ids[] = {2, 3, 4};
+    const char* titles[] = {"春眠", "登高", "望岳"};
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(index.id(row), ids[row]);
+        EXPECT_EQ(index.title(row), QString::fromUtf8(titles[row]));
+    }
+    EXPECT_EQ(index.withInitials(QStringLiteral("CM"), 10).rows, std::vector<int>{0});
+    EXPECT_EQ(index.byAuthor(QStringLiteral("孟浩然"), 10).count, 0);
+    EXPECT_EQ(index.byAuthor(QStringLiteral("杜甫"), 10).count, 2);
+
+    // A write the index was not told of: it reads the whole table again.
+    ASSERT_TRUE(db.store->exec(QStringLiteral("select 1")));
+    EXPECT_FALSE(index.refresh());
+}
+
+// After every edit the library's lists read as those of a library opened afresh.
+TEST_F(LibraryTest, ListsAfterEditsReadAsAFreshLibrarysDo)
+{
+    for (int i = 0; i < 30; ++i)
+        ASSERT_TRUE(db.addPoem(QStringLiteral("春%1").arg(i), i % 3 ? QStringLiteral("李白") : QStringLiteral("杜甫")));
+    Library library(*db.store);
+    library.reload();
+    const auto sameAsFresh = [&](const char* after) {
+        Library fresh(*db.store);
+        for (const QString& typed : {QString(), QStringLiteral("c"), QStringLiteral("DG"), QStringLiteral("x")}) {
+            library.loadWorksByInitials(typed);
+            fresh.loadWorksByInitials(typed);
+            EXPECT_EQ(workTitles(library), workTitles(fresh)) << after << " '" << typed.toStdString() << "'";
+            for (int i = 0; i < library.workCount(); ++i)
+                EXPECT_EQ(library.workEntry(i).id, fresh.workEntry(i).id);
+        }
+    };
+    library.boxes() = {QStringLiteral("登高"), QStringLiteral("杜甫"), QStringLiteral("风急天高猿啸哀"), true};
+    ASSERT_TRUE(library.readyToAdd() && library.addWork());
+    sameAsFresh("add");
+
+    library.loadWorksByInitials(QStringLiteral("C"));
+    library.selectWork(4);
+    library.boxes().title = QStringLiteral("登楼");
+    ASSERT_TRUE(library.changeWork());
+    sameAsFresh("change");
+
+    library.loadAllWorks();
+    library.selectWork(0);
+    ASSERT_TRUE(library.deleteWork());
+    sameAsFresh("delete");
+}
+
+// The authors still in the library come from the index; they must be those
+// the grouping statement finds, in its order.
+TEST_F(LibraryTest, AuthorsWithWorksAreThoseTheGroupingStatementFinds)
+{
+    for (const char* author : {"李白", "Li Bai", "杜甫", "li bai", "李白", "a%b", "杜甫", "LI BAI"})
+        ASSERT_TRUE(db.addPoem(QStringLiteral("诗"), QString::fromUtf8(author)));
+    ASSERT_TRUE(db.store->exec(QStringLiteral("insert into 诗词库 (标题) values ('无名')")));
+    Library library(*db.store);
+    for (const char* typed : {"", "li", "LI", "白", "%", "a%", "x", "i b"}) {
+        const QString text = QString::fromUtf8(typed);
+        QStringList expected;
+        ASSERT_TRUE(db.store->Open(QStringLiteral("select id,作者 from 诗词库 where id in (select min(id) from 诗词库 "
+                                                  "group by 作者) and 作者 like ? escape '\\'"),
+                                   quillora::store::likeContains(text)));
+        for (int i = 0, n = db.store->RecordCount(); i < n; ++i, db.store->movenext())
+            expected << db.store->text(QStringLiteral("作者"));
+        db.store->Close();
+        library.loadAuthorsWithWorks(text);
+        EXPECT_EQ(authorNames(library), expected) << "'" << typed << "'";
+    }
 }
 
 TEST_F(LibraryTest, ResetWritesAtMostEightTitleInitialsAndABlank)

@@ -1,9 +1,12 @@
 #include "store/CharacterStore.h"
+#include "store/RowReader.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
+
+#include <atomic>
 
 using quillora::store::Access;
 using quillora::store::CharacterStore;
@@ -278,6 +281,64 @@ TEST_F(StoreTest, FileIsEncryptedAndNeedsTheKey)
     EXPECT_FALSE(wrong.lastError().isEmpty());
     CharacterStore right(path, kKey);
     EXPECT_TRUE(right.connect()) << right.lastError().toStdString();
+}
+
+TEST_F(StoreTest, RowReaderWalksTheRowsAsTheEngineHoldsThem)
+{
+    addWork(QStringLiteral("甲"), QStringLiteral("一"));
+    addWork(QVariant(), QStringLiteral("二"));
+    ASSERT_TRUE(store->exec(QStringLiteral("insert into 作品 (篇名, 正文) values (7, 'x')")));
+    ASSERT_TRUE(store->Open(QStringLiteral("select *from 作品")));  // the reader closes the cursor
+
+    quillora::store::RowReader reader(*store, QStringLiteral("select *from 作品 where id >= ?"), 1);
+    const int title = reader.column(u"篇名");
+    const int body = reader.column(u"正文");
+    QStringList seen;
+    while (reader.next())
+        seen << (reader.isNull(title) ? QStringLiteral("NULL") : reader.text(title)) + u'/' + reader.text(body);
+    EXPECT_TRUE(reader.ok()) << reader.error().toStdString();
+    EXPECT_FALSE(store->isOpen());
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("甲/一"), QStringLiteral("NULL/二"), QStringLiteral("7/x")}));
+
+    quillora::store::RowReader misspelt(*store, QStringLiteral("select *from 作品"));
+    EXPECT_EQ(misspelt.column(u"标题"), -1);
+    EXPECT_FALSE(misspelt.next());
+    EXPECT_FALSE(misspelt.ok());
+    EXPECT_TRUE(store->lastError().contains(QStringLiteral("标题")));
+
+    quillora::store::RowReader broken(*store, QStringLiteral("select *from 没有的表"));
+    EXPECT_FALSE(broken.next());
+    EXPECT_TRUE(broken.error().contains(QStringLiteral("no such table"))) << broken.error().toStdString();
+}
+
+// Opening on another thread: whatever needs the store first waits for the
+// connection; a failure says what connect() would have said.
+TEST_F(StoreTest, ConnectingInTheBackgroundIsWaitedForByTheFirstUse)
+{
+    addWork(QStringLiteral("甲"));
+    store.reset();
+
+    CharacterStore later(path, kKey);
+    std::atomic<int> readyCalls = 0;
+    later.startConnect([&] { ++readyCalls; });
+    EXPECT_TRUE(later.isConnecting());
+    ASSERT_TRUE(later.Open(QStringLiteral("select *from 作品"))) << later.lastError().toStdString();
+    EXPECT_EQ(later.RecordCount(), 1);
+    later.Close();
+    EXPECT_FALSE(later.isConnecting());
+    EXPECT_TRUE(later.finishConnect());
+    EXPECT_EQ(readyCalls, 1);
+
+    CharacterStore wrongKey(path, QStringLiteral("not the key"));
+    ASSERT_FALSE(wrongKey.connect());
+    const QString message = wrongKey.lastError();
+    wrongKey.startConnect();
+    EXPECT_FALSE(wrongKey.Open(QStringLiteral("select *from 作品")));  // used before it was finished
+    EXPECT_FALSE(wrongKey.finishConnect());
+    EXPECT_EQ(wrongKey.lastError(), message);
+
+    // A store dropped while its connection is still being made waits for it.
+    { CharacterStore dropped(path, kKey); dropped.startConnect(); }
 }
 
 TEST(StoreStartup, MissingFileAndNonDatabaseFail)
