@@ -56,6 +56,7 @@ Form3::Form3(store::CharacterStore& store, shell::Dialogs& dialogs, CollectionFo
       folders_(folders),
       filePicker_(pickFile ? std::move(pickFile) : FilePicker(systemFilePicker))
 {
+    setWindowTitle(titleFor(QStringLiteral("作品")));
     Shape1 = new shell::ArtPicture(QStringLiteral("Shape1"), shell::art::paintLightPanel, this);
     Shape1->setGeometry(rect());
 
@@ -64,6 +65,8 @@ Form3::Form3(store::CharacterStore& store, shell::Dialogs& dialogs, CollectionFo
         label->setFont(shell::art::serif(11));
         label->setStyleSheet(QStringLiteral("color: #2b2118;"));
         label->setGeometry(pxRect(cellLeft(cell), cellTop(cell), 3000, 315));
+        // A title too long for its cell ends in "…"; the status line shows it whole.
+        label->setElideMode(Qt::ElideRight);
         label->installEventFilter(this);
         connect(label, &ShellLabel::clicked, this, [this, cell] { Label4_Click(cell); });
         connect(label, &ShellLabel::doubleClicked, this, [this, cell] { Label4_DblClick(cell); });
@@ -117,6 +120,12 @@ Form3::Form3(store::CharacterStore& store, shell::Dialogs& dialogs, CollectionFo
     Text3 = new QLineEdit(this);
     Text3->setObjectName(QStringLiteral("Text3"));
     Text3->hide();
+
+    // The list by keyboard: Delete deletes (after asking), Enter opens, Esc closes.
+    addKey(QKeySequence(Qt::Key_Delete), [this] { Image2_Click(); });
+    addKey(QKeySequence(Qt::Key_Return), [this] { Image6_Click(); });
+    addKey(QKeySequence(Qt::Key_Enter), [this] { Image6_Click(); });
+    addKey(QKeySequence(Qt::Key_Escape), [this] { Image4_Click(Exit); });
 
     Form_Load();
 }
@@ -189,8 +198,14 @@ void Form3::Image2_Click()
         return;
     if (!dialogs_.ask(this, kAskDelete))
         return;
-    if (list_.deleteSelected() == WorksList::DeleteOutcome::Failed)
+    if (list_.deleteSelected() == WorksList::DeleteOutcome::Failed) {
         dialogs_.refused(this, QStringLiteral("删除失败："), list_.lastError());
+    } else {
+        // The deleted work is no longer named or framed anywhere.
+        Text1->clear();
+        Label1->clear();
+        Shape3->hide();
+    }
     showCells();
 }
 
