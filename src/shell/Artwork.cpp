@@ -1,5 +1,6 @@
 #include "shell/Artwork.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
@@ -224,16 +225,34 @@ void paintTablet(QPainter& p, const QRectF& r, const QString& caption, bool bord
     p.fillPath(path, g);
     p.setPen(QPen(QColor(0x9a, 0x7b, 0x52), 1));
     p.drawPath(path);
-    // Cinnabar tick marks at the two ends, like the edge of a woodblock label.
+    // Cinnabar tick marks at the two ends, like the edge of a woodblock label;
+    // on a small tablet they sit nearer the ends.
+    const double inset = std::min(7.0, face.width() * 0.08);
+    const double tick = std::min(4.0, face.height() * 0.25);
     p.setPen(QPen(kCinnabar, 1.6, Qt::SolidLine, Qt::RoundCap));
     const double cy = face.center().y();
-    p.drawLine(QPointF(face.left() + 7, cy - 4), QPointF(face.left() + 7, cy + 4));
-    p.drawLine(QPointF(face.right() - 7, cy - 4), QPointF(face.right() - 7, cy + 4));
-    p.setPen(kInk);
+    p.drawLine(QPointF(face.left() + inset, cy - tick), QPointF(face.left() + inset, cy + tick));
+    p.drawLine(QPointF(face.right() - inset, cy - tick), QPointF(face.right() - inset, cy + tick));
+
+    // The caption stays clear of the ticks: wide spacing for two characters
+    // where there is room, else tighter, else a smaller size.
+    const QRectF room = face.adjusted(inset + 3, 1, -(inset + 3), -1);
     QFont f = serif(11, QFont::DemiBold);
-    f.setLetterSpacing(QFont::AbsoluteSpacing, caption.size() <= 2 ? 6 : 1);
+    int pixels = std::min(QFontInfo(f).pixelSize(), std::max(9, static_cast<int>(room.height()) - 1));
+    f.setPixelSize(pixels);
+    double spacing = caption.size() <= 2 ? 6 : 1;
+    auto wide = [&] {
+        f.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+        // Letter spacing also follows the last character; it takes no room.
+        return QFontMetricsF(f).horizontalAdvance(caption) - spacing;
+    };
+    while (wide() > room.width() && spacing > 0)
+        spacing = std::max(0.0, spacing - 1);
+    while (wide() > room.width() && pixels > 9)
+        f.setPixelSize(--pixels);
+    p.setPen(kInk);
     p.setFont(f);
-    p.drawText(face.translated(caption.size() <= 2 ? 3 : 0.5, 0), Qt::AlignCenter, caption);
+    p.drawText(room.translated(spacing / 2, 0), Qt::AlignCenter, caption);
     if (border)
         paintPressBorder(p, r);
     p.restore();

@@ -3,10 +3,66 @@
 #include "shell/Twips.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QScreen>
+#include <QSettings>
+#include <QWindow>
 
 namespace quillora::shell {
 
-Navigator::Navigator(QObject* parent) : QObject(parent) {}
+namespace {
+
+QString placeKey(const WindowShell* w) { return QStringLiteral("windows/") + w->objectName(); }
+
+}  // namespace
+
+Navigator::Navigator(QSettings* places, QObject* parent) : QObject(parent), places_(places) {}
+
+void Navigator::setHome(WindowShell* home)
+{
+    home_ = home;
+    if (home_) {
+        restorePlace(home_);
+        watchPlace(home_);
+    }
+}
+
+void Navigator::watchPlace(WindowShell* w)
+{
+    if (places_)
+        w->installEventFilter(this);
+}
+
+bool Navigator::restorePlace(WindowShell* w) const
+{
+    if (!places_)
+        return false;
+    const QVariant kept = places_->value(placeKey(w));
+    if (!kept.canConvert<QPoint>())
+        return false;
+    const QPoint at = kept.toPoint();
+    // A place on a screen no longer there (a monitor unplugged) is forgotten.
+    const QPoint grip = at + QPoint(std::min(w->width() / 2, 60), std::min(w->height() / 2, 20));
+    if (!QGuiApplication::screenAt(grip))
+        return false;
+    w->move(at);
+    return true;
+}
+
+void Navigator::keepPlace(const WindowShell* w)
+{
+    if (places_ && w->isVisible())
+        places_->setValue(placeKey(w), w->pos());
+}
+
+bool Navigator::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::Move || e->type() == QEvent::Hide) {
+        if (auto* w = qobject_cast<WindowShell*>(watched); w && w->isWindow())
+            keepPlace(w);
+    }
+    return QObject::eventFilter(watched, e);
+}
 
 Navigator::~Navigator()
 {
@@ -30,8 +86,20 @@ WindowShell* Navigator::ensure(WindowId id)
     auto& w = windows_[slot(id)];
     if (!w && factories_[slot(id)]) {
         w = factories_[slot(id)](*this);
-        if (w && id != WindowId::Form2 && id != WindowId::Form3)
+        if (!w)
+            return w;
+        if (home_) {
+            // Owned by the composing window: one entry in a task bar.
+            w->winId();
+            home_->winId();
+            if (w->windowHandle() && home_->windowHandle())
+                w->windowHandle()->setTransientParent(home_->windowHandle());
+        }
+        const bool placed = restorePlace(w);
+        if (!placed && id != WindowId::Form2 && id != WindowId::Form3)
             w->centreOnScreen();
+        placedByWriter_[slot(id)] = placed;
+        watchPlace(w);
     }
     return w;
 }
@@ -41,7 +109,7 @@ WindowShell* Navigator::openBeside(WindowId id)
     WindowShell* w = ensure(id);
     if (!w)
         return nullptr;
-    if (home_)
+    if (home_ && !placedByWriter_[slot(id)])
         w->moveTwips(home_->leftTwips() + 400, home_->topTwips() + 600);
     w->show();
     w->raise();

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 
 namespace quillora::shell {
@@ -27,6 +28,16 @@ WindowShell::WindowShell(const QString& name, int widthTwips, int heightTwips, Q
     setMouseTracking(true);
     setFixedSize(px(widthTwips_), px(heightTwips_));
     pauseFlag_ = 1;
+}
+
+QString WindowShell::titleFor(const QString& what) { return what + QStringLiteral(" — Quillora"); }
+
+QShortcut* WindowShell::addKey(const QKeySequence& key, std::function<void()> action)
+{
+    auto* shortcut = new QShortcut(key, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, std::move(action));
+    return shortcut;
 }
 
 int WindowShell::twipsOf(int pixels) { return twips(pixels); }
@@ -175,6 +186,13 @@ void WindowShell::mouseDoubleClickEvent(QMouseEvent* e)
     emit doubleClicked();
 }
 
+void WindowShell::leaveEvent(QEvent* e)
+{
+    // The pointer left the window: no button is under it any more.
+    parkHoverFrame();
+    QWidget::leaveEvent(e);
+}
+
 void WindowShell::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
@@ -197,6 +215,14 @@ void WindowShell::childEvent(QChildEvent* e)
 bool WindowShell::eventFilter(QObject* watched, QEvent* e)
 {
     switch (e->type()) {
+    case QEvent::Leave:
+        // Leaving the control the hover frame lies over, onto something that
+        // is neither a button nor the background (a label, a text box, or
+        // outside the window), parks the frame as the background would.
+        if (hoverFrame_ && watched != hoverFrame_ && watched->isWidgetType() &&
+            hoverFrame_->pos() == static_cast<QWidget*>(watched)->pos())
+            parkHoverFrame();
+        break;
     case QEvent::Show:
     case QEvent::Hide:
     case QEvent::Move:
