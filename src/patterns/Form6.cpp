@@ -66,7 +66,9 @@ Form6::Form6(store::CharacterStore& store, shell::Dialogs& dialogs, shell::Navig
       navigator_(navigator),
       editor_(store)
 {
+    setWindowTitle(titleFor(QStringLiteral("词谱管理")));
     buildControls();
+    addKey(QKeySequence(Qt::Key_Escape), [this] { Image13_Click(); });
     // Form_Load: the book, read through the connection main handed in.
     if (!editor_.load())
         dialogs_.refused(this, shell::kLoadRefused, store_.lastError());

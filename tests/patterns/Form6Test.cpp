@@ -113,6 +113,15 @@ void Form6Test::opensFromTheMenuAndReturns()
     QVERIFY(f->form1->isVisible());
     QCOMPARE(open(), w);  // hidden, not closed: the choice is still there
     QCOMPARE(row(0), QStringLiteral("●忆江南"));
+
+    // Esc is 返回, also from a line box.
+    QCOMPARE(w->windowTitle(), QStringLiteral("词谱管理 — Quillora"));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    edit(QStringLiteral("Text7_0"))->setFocus();
+    QTest::keyClick(edit(QStringLiteral("Text7_0")), Qt::Key_Escape);
+    QVERIFY(!w->isVisible());
+    QVERIFY(f->form1->isVisible());
 }
 
 void Form6Test::choosingShowsThePatternAndMarksItsTitle()
