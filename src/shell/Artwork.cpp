@@ -176,12 +176,17 @@ void paintLightPanel(QPainter& p, const QRectF& r)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
+    // The paper fills its edge pixels whole: the window's outline is taken
+    // from it, and a half-covered edge would let what lies beneath (another
+    // window's hover frame) show through as a sliver.
+    QPainterPath sheet;
+    sheet.addRoundedRect(r, 10, 10);
     QPainterPath path;
     path.addRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
     QLinearGradient g(r.topLeft(), r.bottomLeft());
     g.setColorAt(0, QColor(0xfb, 0xf8, 0xf0));
     g.setColorAt(1, QColor(0xef, 0xe9, 0xdb));
-    p.fillPath(path, g);
+    p.fillPath(sheet, g);
     p.setClipPath(path);
     paintFibres(p, r, 23u, QColor(0x8a, 0x6a, 0x3a), 25);
     p.setClipping(false);
@@ -236,7 +241,7 @@ void paintTablet(QPainter& p, const QRectF& r, const QString& caption, bool bord
 
     // The caption stays clear of the ticks: wide spacing for two characters
     // where there is room, else tighter, else a smaller size.
-    const QRectF room = face.adjusted(inset + 3, 1, -(inset + 3), -1);
+    const QRectF room = face.adjusted(inset + 5, 1, -(inset + 5), -1);
     QFont f = serif(11, QFont::DemiBold);
     int pixels = std::min(QFontInfo(f).pixelSize(), std::max(9, static_cast<int>(room.height()) - 1));
     f.setPixelSize(pixels);

@@ -15,6 +15,14 @@
 
 namespace quillora::shell {
 
+namespace {
+
+// Only pixels the pictures cover (nearly) whole belong to the window: a pixel
+// half covered would show the key colour blended into its edge as a blue fringe.
+constexpr int kSolidAlpha = 250;
+
+}  // namespace
+
 WindowShell::WindowShell(const QString& name, int widthTwips, int heightTwips, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), widthTwips_(widthTwips), heightTwips_(heightTwips)
 {
@@ -273,7 +281,7 @@ void WindowShell::updateShape()
         const auto* line = reinterpret_cast<const QRgb*>(cover.constScanLine(y));
         uchar* bits = mask.scanLine(y);
         for (int x = 0; x < cover.width(); ++x) {
-            if (qAlpha(line[x]) >= 160)
+            if (qAlpha(line[x]) >= kSolidAlpha)
                 bits[x >> 3] |= static_cast<uchar>(1u << (x & 7));
         }
     }

@@ -81,6 +81,7 @@ Form3::Form3(store::CharacterStore& store, shell::Dialogs& dialogs, CollectionFo
     Label1->setFont(shell::art::serif(11));
     Label1->setStyleSheet(QStringLiteral("color: #808080;"));
     Label1->setGeometry(pxRect(960, 7200, 3135, 375));
+    Label1->setElideMode(Qt::ElideRight);
 
     struct ButtonPlace {
         PictureButton** member;

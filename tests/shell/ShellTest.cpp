@@ -43,6 +43,8 @@ private slots:
     void doubleClickWithoutGrowTimerChangesNothing();
     void letterKeyboardTypesAtTheEndClearsAndQuits();
     void hoverFrameParksWhenThePointerLeavesTheButton();
+    void panelWindowsHaveNoSeeThroughEdge_data();
+    void panelWindowsHaveNoSeeThroughEdge();
     void tabletCaptionsKeepClearOfTheTicks_data();
     void tabletCaptionsKeepClearOfTheTicks();
     void secondaryWindowsAreOwnedByTheComposingWindow();
@@ -276,6 +278,32 @@ void ShellTest::hoverFrameParksWhenThePointerLeavesTheButton()
     QCOMPARE(outline->y(), px(9400));
 }
 
+void ShellTest::panelWindowsHaveNoSeeThroughEdge_data()
+{
+    QTest::addColumn<WindowId>("id");
+    QTest::addRow("Form2") << WindowId::Form2;
+    QTest::addRow("Form3") << WindowId::Form3;
+}
+
+void ShellTest::panelWindowsHaveNoSeeThroughEdge()
+{
+    QFETCH(WindowId, id);
+    WindowShell* w = open(id);
+    QVERIFY(w);
+    w->updateShape();
+    const QRect panel = w->findChild<QWidget*>(QStringLiteral("Shape1"))->geometry();
+    const QRegion outline = w->mask();
+    // Along each edge of the panel, away from its rounded corners, the window is solid.
+    for (int y = panel.top() + 12; y < panel.bottom() - 12; ++y) {
+        QVERIFY2(outline.contains(QPoint(panel.left(), y)), qPrintable(QString::number(y)));
+        QVERIFY2(outline.contains(QPoint(panel.right(), y)), qPrintable(QString::number(y)));
+    }
+    for (int x = panel.left() + 12; x < panel.right() - 12; ++x) {
+        QVERIFY(outline.contains(QPoint(x, panel.top())));
+        QVERIFY(outline.contains(QPoint(x, panel.bottom())));
+    }
+}
+
 void ShellTest::tabletCaptionsKeepClearOfTheTicks_data()
 {
     QTest::addColumn<QString>("caption");
@@ -326,7 +354,7 @@ void ShellTest::tabletCaptionsKeepClearOfTheTicks()
             rightTick = x;
     }
     QVERIFY(leftTick >= 0 && rightTick < size.width());
-    QVERIFY2(left > leftTick && right < rightTick,
+    QVERIFY2(left > leftTick + 2 && right < rightTick - 2,
              qPrintable(QStringLiteral("caption %1..%2, ticks at %3 and %4").arg(left).arg(right).arg(leftTick).arg(rightTick)));
 }
 

@@ -383,7 +383,9 @@ void Form3Test::longTitlesEndInAnEllipsis()
     QVERIFY(first->isElided());
     QVERIFY(!second->isElided());
     QTest::mouseClick(first, Qt::LeftButton);
+    // The status line keeps the whole title too, and cuts it the same way.
     QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Label1"))->text(), longTitle);
+    QVERIFY(w->findChild<ShellLabel*>(QStringLiteral("Label1"))->isElided());
 
     // Drawn, the cut title ends in the ellipsis inside its cell.
     QImage drawn(first->size(), QImage::Format_ARGB32);
