@@ -201,6 +201,13 @@ void WindowShell::leaveEvent(QEvent* e)
     QWidget::leaveEvent(e);
 }
 
+void WindowShell::hideEvent(QHideEvent* e)
+{
+    // Shown again, the window starts with no button framed.
+    parkHoverFrame();
+    QWidget::hideEvent(e);
+}
+
 void WindowShell::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
@@ -226,13 +233,20 @@ bool WindowShell::eventFilter(QObject* watched, QEvent* e)
     case QEvent::Leave:
         // Leaving the control the hover frame lies over, onto something that
         // is neither a button nor the background (a label, a text box, or
-        // outside the window), parks the frame as the background would.
+        // outside the window), parks the frame as the background would; so
+        // does hiding that control.
         if (hoverFrame_ && watched != hoverFrame_ && watched->isWidgetType() &&
             hoverFrame_->pos() == static_cast<QWidget*>(watched)->pos())
             parkHoverFrame();
         break;
-    case QEvent::Show:
     case QEvent::Hide:
+        if (hoverFrame_ && watched != hoverFrame_ && watched->isWidgetType() &&
+            hoverFrame_->pos() == static_cast<QWidget*>(watched)->pos())
+            parkHoverFrame();
+        if (watched != hoverFrame_)
+            scheduleShape();
+        break;
+    case QEvent::Show:
     case QEvent::Move:
     case QEvent::Resize:
         if (watched != hoverFrame_)

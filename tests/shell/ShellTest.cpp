@@ -276,6 +276,12 @@ void ShellTest::hoverFrameParksWhenThePointerLeavesTheButton()
     QCOMPARE(outline->geometry(), picture->geometry());
     QCoreApplication::sendEvent(w, &leave);
     QCOMPARE(outline->y(), px(9400));
+
+    // A button hidden from under the frame takes the frame with it.
+    QTest::mouseMove(w->windowHandle(), picture->geometry().center());
+    QCOMPARE(outline->geometry(), picture->geometry());
+    picture->hide();
+    QCOMPARE(outline->y(), px(9400));
 }
 
 void ShellTest::panelWindowsHaveNoSeeThroughEdge_data()
