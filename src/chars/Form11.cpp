@@ -150,7 +150,7 @@ Form11::Form11(store::CharacterStore& store, shell::Dialogs& dialogs, shell::Nav
     Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setGeometry(pxRect(kGridLeft, 690, 3720, 690));
-    Image10 = new PictureButton(QStringLiteral("Image10"), QString(), PictureButton::Look::Tablet,
+    Image10 = new PictureButton(QStringLiteral("Image10"), QString(), PictureButton::Look::Board,
                                 PictureButton::Feedback::ClickOnly, Frame1);
     Image10->setGeometry(pxRect(0, 0, 3720, 690));
     Text6 = new QLineEdit(Frame1);

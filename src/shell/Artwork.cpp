@@ -217,7 +217,7 @@ void paintPanelScroll(QPainter& p, const QRectF& r, const QColor& sheetColour)
     paintRod(p, QRectF(r.right() - rod, r.top(), rod, r.height()));
 }
 
-void paintTablet(QPainter& p, const QRectF& r, const QString& caption, bool border)
+void paintBoard(QPainter& p, const QRectF& r, bool border)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -230,6 +230,17 @@ void paintTablet(QPainter& p, const QRectF& r, const QString& caption, bool bord
     p.fillPath(path, g);
     p.setPen(QPen(QColor(0x9a, 0x7b, 0x52), 1));
     p.drawPath(path);
+    if (border)
+        paintPressBorder(p, r);
+    p.restore();
+}
+
+void paintTablet(QPainter& p, const QRectF& r, const QString& caption, bool border)
+{
+    paintBoard(p, r, false);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF face = r.adjusted(1, 1, -1, -1);
     // Cinnabar tick marks at the two ends, like the edge of a woodblock label;
     // on a small tablet they sit nearer the ends.
     const double inset = std::min(7.0, face.width() * 0.08);

@@ -65,6 +65,9 @@ void PictureButton::paintEvent(QPaintEvent*)
     case Look::Close:
         art::paintCloseMark(p, r);
         break;
+    case Look::Board:
+        art::paintBoard(p, r, border_);
+        break;
     }
 }
 

@@ -31,7 +31,8 @@ private:
 class PictureButton : public QWidget {
     Q_OBJECT
 public:
-    enum class Look { Tablet, Seal, Close };
+    // Board: the tablet's face alone, for a picture other controls lie on.
+    enum class Look { Tablet, Seal, Close, Board };
     // Which of the shell's feedbacks the button gives.
     enum class Feedback { PressAndHover, PressOnly, ClickOnly };
 
