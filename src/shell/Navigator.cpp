@@ -51,13 +51,14 @@ bool Navigator::restorePlace(WindowShell* w) const
 
 void Navigator::keepPlace(const WindowShell* w)
 {
-    if (places_ && w->isVisible())
+    if (places_)
         places_->setValue(placeKey(w), w->pos());
 }
 
 bool Navigator::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::Move || e->type() == QEvent::Hide) {
+    // Kept when the window is put away, not at every step of a drag.
+    if (e->type() == QEvent::Hide) {
         if (auto* w = qobject_cast<WindowShell*>(watched); w && w->isWindow())
             keepPlace(w);
     }
@@ -66,8 +67,14 @@ bool Navigator::eventFilter(QObject* watched, QEvent* e)
 
 Navigator::~Navigator()
 {
-    for (auto& w : windows_)
+    // Windows still open at the end are remembered where they stand.
+    if (home_ && home_->isVisible())
+        keepPlace(home_);
+    for (auto& w : windows_) {
+        if (w && w->isVisible())
+            keepPlace(w);
         delete w.data();
+    }
 }
 
 void Navigator::setFactory(WindowId id, Factory factory) { factories_[slot(id)] = std::move(factory); }

@@ -57,7 +57,8 @@ protected:
 
 private:
     WindowShell* ensure(WindowId id);
-    // Remembering where the writer leaves each window.
+    // Remembering where the writer leaves each window: kept as it hides, and
+    // for the windows still open when the navigator goes.
     void watchPlace(WindowShell* w);
     bool restorePlace(WindowShell* w) const;
     void keepPlace(const WindowShell* w);
