@@ -95,15 +95,21 @@ WindowShell* Navigator::ensure(WindowId id)
         w = factories_[slot(id)](*this);
         if (!w)
             return w;
-        if (home_) {
-            // Owned by the composing window: one entry in a task bar.
+        const bool beside = id == WindowId::Form2 || id == WindowId::Form3;
+        if (home_ && beside) {
+            // Shown beside the composing window, owned by it (a dialog for
+            // its window manager): the task bar shows the program once. The
+            // four windows of the menu take the composing window's place
+            // while it hides; owned by a hidden window they would leave the
+            // program without any entry on some desktops.
+            w->setWindowFlags((w->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
             w->winId();
             home_->winId();
             if (w->windowHandle() && home_->windowHandle())
                 w->windowHandle()->setTransientParent(home_->windowHandle());
         }
         const bool placed = restorePlace(w);
-        if (!placed && id != WindowId::Form2 && id != WindowId::Form3)
+        if (!placed && !beside)
             w->centreOnScreen();
         placedByWriter_[slot(id)] = placed;
         watchPlace(w);

@@ -18,8 +18,9 @@ enum class WindowId { Form1, Form2, Form3, Form4, Form5, Form6, Form11 };
 // home window. Form2 and Form3 open beside it and are closed (and so load
 // afresh) by their 退出; the four management windows hide it, are only ever
 // hidden themselves, and load once per run. Each window is made by its
-// factory the first time it is shown, owned by the composing window (so a
-// task bar shows the program once), and opens where it was last left.
+// factory the first time it is shown and opens where it was last left. The
+// two beside the composing window are owned by it, so a task bar shows the
+// program once; the four of the menu stand in for it while it hides.
 class Navigator : public QObject {
     Q_OBJECT
 public:

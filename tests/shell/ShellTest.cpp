@@ -367,12 +367,24 @@ void ShellTest::tabletCaptionsKeepClearOfTheTicks()
 void ShellTest::secondaryWindowsAreOwnedByTheComposingWindow()
 {
     QCOMPARE(WindowShell::titleFor(QStringLiteral("作品")), QStringLiteral("作品 — Quillora"));
-    for (WindowId id : {WindowId::Form2, WindowId::Form3, WindowId::Form4, WindowId::Form5, WindowId::Form6,
-                        WindowId::Form11}) {
+    // Beside the composing window: its dialogs, one task bar entry between them.
+    for (WindowId id : {WindowId::Form2, WindowId::Form3}) {
         WindowShell* w = open(id);
         QVERIFY(w);
         QVERIFY(w->windowHandle());
         QCOMPARE(w->windowHandle()->transientParent(), home->windowHandle());
+        QCOMPARE(w->windowType(), Qt::Dialog);
+        QVERIFY(w->windowFlags().testFlag(Qt::FramelessWindowHint));
+        QVERIFY(home->isVisible());
+        navigator->closeWindow(id);
+    }
+    // In the composing window's place while it hides: the program's one entry.
+    for (WindowId id : {WindowId::Form4, WindowId::Form5, WindowId::Form6, WindowId::Form11}) {
+        WindowShell* w = open(id);
+        QVERIFY(w);
+        QVERIFY(home->isHidden());
+        QCOMPARE(w->windowHandle()->transientParent(), nullptr);
+        QCOMPARE(w->windowType(), Qt::Window);
         navigator->returnHome(id);
     }
 }
