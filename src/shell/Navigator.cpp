@@ -14,6 +14,12 @@ namespace {
 
 QString placeKey(const WindowShell* w) { return QStringLiteral("windows/") + w->objectName(); }
 
+// A place on a screen no longer there (a monitor unplugged) is forgotten.
+bool onSomeScreen(const QWidget* w, QPoint at)
+{
+    return QGuiApplication::screenAt(at + QPoint(std::min(w->width() / 2, 60), std::min(w->height() / 2, 20)));
+}
+
 }  // namespace
 
 Navigator::Navigator(QSettings* places, QObject* parent) : QObject(parent), places_(places) {}
@@ -38,21 +44,39 @@ bool Navigator::restorePlace(WindowShell* w) const
     if (!places_)
         return false;
     const QVariant kept = places_->value(placeKey(w));
-    if (!kept.canConvert<QPoint>())
+    if (!kept.canConvert<QPoint>() || !onSomeScreen(w, kept.toPoint()))
         return false;
-    const QPoint at = kept.toPoint();
-    // A place on a screen no longer there (a monitor unplugged) is forgotten.
-    const QPoint grip = at + QPoint(std::min(w->width() / 2, 60), std::min(w->height() / 2, 20));
-    if (!QGuiApplication::screenAt(grip))
-        return false;
-    w->move(at);
+    w->move(kept.toPoint());
     return true;
+}
+
+std::optional<QPoint> Navigator::besideOffset(const WindowShell* w) const
+{
+    if (!places_ || !home_)
+        return std::nullopt;
+    const QVariant kept = places_->value(placeKey(w));
+    if (!kept.canConvert<QPoint>() || !onSomeScreen(w, home_->pos() + kept.toPoint()))
+        return std::nullopt;
+    return kept.toPoint();
+}
+
+bool Navigator::isBeside(const WindowShell* w) const
+{
+    return w && (w == windows_[slot(WindowId::Form2)] || w == windows_[slot(WindowId::Form3)]);
 }
 
 void Navigator::keepPlace(const WindowShell* w)
 {
-    if (places_)
-        places_->setValue(placeKey(w), w->pos());
+    if (!places_)
+        return;
+    // The two windows beside the composing window keep their place relative
+    // to it, so they follow it when it moves.
+    if (isBeside(w)) {
+        if (home_)
+            places_->setValue(placeKey(w), w->pos() - home_->pos());
+        return;
+    }
+    places_->setValue(placeKey(w), w->pos());
 }
 
 bool Navigator::eventFilter(QObject* watched, QEvent* e)
@@ -108,10 +132,8 @@ WindowShell* Navigator::ensure(WindowId id)
             if (w->windowHandle() && home_->windowHandle())
                 w->windowHandle()->setTransientParent(home_->windowHandle());
         }
-        const bool placed = restorePlace(w);
-        if (!placed && !beside)
+        if (!beside && !restorePlace(w))
             w->centreOnScreen();
-        placedByWriter_[slot(id)] = placed;
         watchPlace(w);
     }
     return w;
@@ -122,8 +144,15 @@ WindowShell* Navigator::openBeside(WindowId id)
     WindowShell* w = ensure(id);
     if (!w)
         return nullptr;
-    if (home_ && !placedByWriter_[slot(id)])
-        w->moveTwips(home_->leftTwips() + 400, home_->topTwips() + 600);
+    if (home_) {
+        // Where the writer last left it beside the composing window, else
+        // 400 twips right of and 600 below its top left corner.
+        const std::optional<QPoint> offset = besideOffset(w);
+        if (offset)
+            w->move(home_->pos() + *offset);
+        else
+            w->moveTwips(home_->leftTwips() + 400, home_->topTwips() + 600);
+    }
     w->show();
     w->raise();
     w->activateWindow();

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QSettings;
 
@@ -62,6 +63,8 @@ private:
     // for the windows still open when the navigator goes.
     void watchPlace(WindowShell* w);
     bool restorePlace(WindowShell* w) const;
+    std::optional<QPoint> besideOffset(const WindowShell* w) const;
+    bool isBeside(const WindowShell* w) const;
     void keepPlace(const WindowShell* w);
     static std::size_t slot(WindowId id) { return static_cast<std::size_t>(id); }
 
@@ -69,8 +72,6 @@ private:
     QPointer<WindowShell> home_;
     std::array<Factory, 7> factories_;
     std::array<QPointer<WindowShell>, 7> windows_;
-    // The window opens at the place it was last left, not beside the home window.
-    std::array<bool, 7> placedByWriter_{};
 };
 
 }  // namespace quillora::shell

@@ -421,7 +421,8 @@ void ShellTest::windowsOpenWhereTheyWereLastLeft()
         // The next run: each comes back where it was left; a window never
         // moved opens where the rules put it.
         QSettings places(file, QSettings::IniFormat);
-        QCOMPARE(places.value(QStringLiteral("windows/Form3")).toPoint(), worksAt);
+        // The works list keeps its place relative to the composing window.
+        QCOMPARE(places.value(QStringLiteral("windows/Form3")).toPoint(), worksAt - homeAt);
         home = std::make_unique<WindowShell>(QStringLiteral("Form1"), 15300, 8835);
         navigator = std::make_unique<Navigator>(&places);
         navigator->setHome(home.get());
@@ -429,6 +430,9 @@ void ShellTest::windowsOpenWhereTheyWereLastLeft()
         QCOMPARE(home->pos(), homeAt);
         home->show();
         QCOMPARE(open(WindowId::Form3)->pos(), worksAt);
+        navigator->closeWindow(WindowId::Form3);
+        home->move(home->pos() + QPoint(10, 5));  // it follows the composing window
+        QCOMPARE(open(WindowId::Form3)->pos(), worksAt + QPoint(10, 5));
         QCOMPARE(open(WindowId::Form5)->pos(), libraryAt);
         navigator->returnHome(WindowId::Form5);
         WindowShell* browser = open(WindowId::Form2);
