@@ -127,6 +127,14 @@ Form3::Form3(store::CharacterStore& store, shell::Dialogs& dialogs, CollectionFo
     addKey(QKeySequence(Qt::Key_Return), [this] { Image6_Click(); });
     addKey(QKeySequence(Qt::Key_Enter), [this] { Image6_Click(); });
     addKey(QKeySequence(Qt::Key_Escape), [this] { Image4_Click(Exit); });
+    // The arrows move the selection down a column and across the columns;
+    // Page Up and Page Down turn the page.
+    addKey(QKeySequence(Qt::Key_Down), [this] { stepSelection(1); });
+    addKey(QKeySequence(Qt::Key_Up), [this] { stepSelection(-1); });
+    addKey(QKeySequence(Qt::Key_Right), [this] { stepSelection(kRows); });
+    addKey(QKeySequence(Qt::Key_Left), [this] { stepSelection(-kRows); });
+    addKey(QKeySequence(Qt::Key_PageDown), [this] { Image4_Click(NextPage); });
+    addKey(QKeySequence(Qt::Key_PageUp), [this] { Image4_Click(PreviousPage); });
 
     Form_Load();
 }
@@ -164,6 +172,17 @@ void Form3::Label4_MouseDown(int cell)
     Shape3->show();
     Shape3->raise();
     Label1->setText(Label4[cell]->text());
+}
+
+void Form3::stepSelection(int step)
+{
+    // From the work selected on this page, else from before the first cell.
+    const int selected = list_.selectedId().isEmpty() ? -1 : list_.selectedIndex() - list_.pageOffset();
+    int cell = selected >= 0 && selected < WorksList::kCells ? selected + step : (step > 0 ? 0 : -1);
+    if (cell < 0 || cell >= WorksList::kCells || list_.cellTitle(cell).isEmpty())
+        return;
+    Label4_MouseDown(cell);
+    Label4_Click(cell);
 }
 
 void Form3::Label4_Click(int cell)

@@ -344,6 +344,7 @@ void Form3Test::keysDeleteOpenAndClose()
 {
     addWork(QStringLiteral("春晓"), QStringLiteral("春眠不觉晓|"), QString());
     addWork(QStringLiteral("静夜思"), QStringLiteral("床前明月光|"), QString());
+    addWork(QStringLiteral("登高"), QStringLiteral("风急天高猿啸哀|"), QString());
     Form3* w = openWorks();
     QCOMPARE(w->windowTitle(), QStringLiteral("作品 — Quillora"));
     w->activateWindow();
@@ -355,9 +356,17 @@ void Form3Test::keysDeleteOpenAndClose()
     dialogs.setNextAnswer(QMessageBox::Yes);
     QTest::keyClick(w, Qt::Key_Delete);
     QCOMPARE(dialogs.record(), QStringList{QStringLiteral("真的要删除该项数据吗？！")});
-    QCOMPARE(countWorks(), 1);
+    QCOMPARE(countWorks(), 2);
 
-    QTest::mouseClick(w->findChild<QLabel*>(QStringLiteral("Label4_0")), Qt::LeftButton);
+    // The arrows select without the mouse: Down from nothing picks the first work.
+    QTest::keyClick(w, Qt::Key_Down);
+    QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("静夜思"));
+    QTest::keyClick(w, Qt::Key_Down);
+    QTest::keyClick(w, Qt::Key_Down);  // no work below the last: the selection stays
+    QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("登高"));
+    QTest::keyClick(w, Qt::Key_Up);
+    QCOMPARE(w->findChild<QWidget*>(QStringLiteral("Shape3"))->pos(),
+             w->findChild<QLabel*>(QStringLiteral("Label4_0"))->pos());
     QTest::keyClick(w, Qt::Key_Return);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!navigator->window(WindowId::Form3));
