@@ -239,6 +239,14 @@ void Form5::Label4_MouseMove(int k)
     }
 }
 
+void Form5::leaveEvent(QEvent* e)
+{
+    // The pointer left the window: no row of either list stays lit.
+    WindowShell::leaveEvent(e);
+    Label4_MouseMove(-1);
+    Label5_MouseMove(-1);
+}
+
 void Form5::Label5_MouseMove(int k)
 {
     const QColor text = QApplication::palette().color(QPalette::ButtonText);

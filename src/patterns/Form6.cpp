@@ -260,6 +260,13 @@ void Form6::mouseMoveEvent(QMouseEvent* e)
     resetListColours();
 }
 
+void Form6::leaveEvent(QEvent* e)
+{
+    // The pointer left the window: no row stays lit, as no hover frame stays.
+    WindowShell::leaveEvent(e);
+    resetListColours();
+}
+
 bool Form6::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == Label6_) {

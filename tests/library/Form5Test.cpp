@@ -212,6 +212,14 @@ void Form5Test::workClickShowsThePoemAndMovesTheMark()
     QVERIFY(poemBox()->isVisible());
     QCOMPARE(poemBox()->toPlainText(), QStringLiteral("春眠不觉晓"));
     QCOMPARE(caption(QStringLiteral("Label4_2")), QStringLiteral("一字"));
+
+    // The row under the pointer is red until the pointer leaves the window.
+    auto* row = form->findChild<QLabel*>(QStringLiteral("Label4_1"));
+    QTest::mouseMove(row);
+    QTRY_VERIFY(row->styleSheet().contains(QStringLiteral("#c00000")));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(form.get(), &leave);
+    QVERIFY(!row->styleSheet().contains(QStringLiteral("#c00000")));
 }
 
 void Form5Test::pagingWithFortyAuthors()

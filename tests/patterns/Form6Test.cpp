@@ -149,6 +149,10 @@ void Form6Test::choosingShowsThePatternAndMarksItsTitle()
     // Hovering a row colours it red; the background gives the list its plain colour back.
     QTest::mouseMove(control(QStringLiteral("Label4_1")));
     QTRY_COMPARE(control(QStringLiteral("Label4_1"))->palette().color(QPalette::WindowText), QColor(192, 0, 0));
+    // Leaving the window gives it back too.
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(w, &leave);
+    QVERIFY(control(QStringLiteral("Label4_1"))->palette().color(QPalette::WindowText) != QColor(192, 0, 0));
 }
 
 void Form6Test::paletteAppendsToTheClickedRow()
