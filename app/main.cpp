@@ -146,11 +146,11 @@ int main(int argc, char* argv[])
     // Where the works window's file dialogs start: the folder last chosen in this run.
     quillora::works::CollectionFolders folders;
     quillora::shell::Dialogs dialogs;
-    quillora::shell::Navigator navigator;
+    // The writer's choices kept between runs (the active rhyme book, where each window was left).
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quillora"), QStringLiteral("Quillora"));
+    quillora::shell::Navigator navigator(&settings);
     quillora::app::registerWindows(navigator, store, dialogs, searchModes, folders);
 
-    // The writer's choices kept between runs (the active rhyme book).
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quillora"), QStringLiteral("Quillora"));
     quillora::compose::Form1 form1(store, dialogs, navigator, &settings);
     form1.setKeyStore(&keyring, key.source);
     form1.show();

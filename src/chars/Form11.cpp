@@ -26,6 +26,7 @@ namespace {
 
 const char* const kCaptions[] = {"中华新韵", "平水韵", "查找汉字", "查找拼音", "修改",
                                  "加入",     "删除",   "上一页",   "下一页",   "返回"};
+const QString kAskDelete = QStringLiteral("真的要删除该项数据吗？！");
 const char* const kRecordCaptions[] = {"ID号", "汉字", "平仄", "拼音", "韵调"};
 const char* const kNote = "(平仄：0表示平韵，1表示仄韵，2表示平仄两读。韵调指十九部韵，用1-19表示).";
 
@@ -51,6 +52,7 @@ Form11::Form11(store::CharacterStore& store, shell::Dialogs& dialogs, shell::Nav
       navigator_(navigator),
       tables_(store)
 {
+    setWindowTitle(titleFor(QStringLiteral("汉字管理")));
     setStyleSheet(kCellStyle);
 
     Image1 = new shell::ArtPicture(QStringLiteral("Image1"), shell::art::paintRodScroll, this);
@@ -143,11 +145,12 @@ Form11::Form11(store::CharacterStore& store, shell::Dialogs& dialogs, shell::Nav
     Command2->setGeometry(pxRect(840, 11040, 1275, 435));
     Command2->hide();
 
-    // The character search: Text6 on its picture, with a close mark.
+    // The character search: Text6 on its picture, with a close mark, above the
+    // grid's top left corner, where it covers neither the grid nor the record row.
     Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setGeometry(pxRect(2400, 6750, 3720, 690));
-    Image10 = new PictureButton(QStringLiteral("Image10"), QString(), PictureButton::Look::Tablet,
+    Frame1->setGeometry(pxRect(kGridLeft, 690, 3720, 690));
+    Image10 = new PictureButton(QStringLiteral("Image10"), QString(), PictureButton::Look::Board,
                                 PictureButton::Feedback::ClickOnly, Frame1);
     Image10->setGeometry(pxRect(0, 0, 3720, 690));
     Text6 = new QLineEdit(Frame1);
@@ -174,6 +177,15 @@ Form11::Form11(store::CharacterStore& store, shell::Dialogs& dialogs, shell::Nav
     connect(Text7, &QLineEdit::textChanged, this, [this] { Text7_Change(); });
 
     addGrowTimer(true, Frame1);
+    // Esc closes the search panel that is open, else goes back as 返回 does.
+    addKey(QKeySequence(Qt::Key_Escape), [this] {
+        if (Frame3->isVisible())
+            Frame3->clickKey(27);
+        else if (Frame1->isVisible())
+            Frame1->hide();
+        else
+            Image2_Click(Return);
+    });
 
     Form_Load();
 }
@@ -260,12 +272,15 @@ void Form11::Image2_Click(int index)
         Frame1->raise();
         Frame3->hide();
         clearRecordRow();
+        // What is typed next goes into the search box.
+        Text6->setFocus();
         break;
     case FindPinyin:
         Frame3->show();
         Frame3->raise();
         Frame1->hide();
         clearRecordRow();
+        Text7->setFocus();
         break;
     case ChangeRecord: {
         const EditOutcome outcome =
@@ -286,16 +301,9 @@ void Form11::Image2_Click(int index)
         showPage();
         clearRecordRow();
         break;
-    case DeleteRecord: {
-        const EditOutcome outcome = tables_.remove(Text1->text());
-        if (outcome == EditOutcome::Failed)
-            return reportFailure(QStringLiteral("删除失败！"));
-        if (outcome == EditOutcome::Done) {
-            showPage();
-            clearRecordRow();
-        }
+    case DeleteRecord:
+        deleteRecord();
         break;
-    }
     case PreviousPage:
         if (tables_.list().previousPage())
             showPage();
@@ -311,6 +319,25 @@ void Form11::Image2_Click(int index)
         break;
     default:
         break;
+    }
+}
+
+void Form11::deleteRecord()
+{
+    // A record is gone for good once deleted: ask first, as every window does.
+    if (Text1->text().trimmed().isEmpty())
+        return;
+    if (!dialogs_.ask(this, kAskDelete))
+        return;
+    const EditOutcome outcome = tables_.remove(Text1->text());
+    if (outcome == EditOutcome::Failed)
+        return reportFailure(QStringLiteral("删除失败！"));
+    if (outcome == EditOutcome::Done) {
+        showPage();
+        // Nothing of the deleted record stays on show.
+        clearRecordRow();
+        Text8->clear();
+        Text9->clear();
     }
 }
 

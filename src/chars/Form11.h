@@ -71,6 +71,7 @@ private:
     void showPage();
     void showDictionaryEntry(const std::optional<DictionaryEntry>& entry);
     void clearRecordRow();
+    void deleteRecord();
     RecordFields recordFields() const;
     void reportFailure(const QString& what);
 

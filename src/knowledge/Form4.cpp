@@ -73,6 +73,7 @@ Form4::Form4(store::CharacterStore& store, shell::Dialogs& dialogs, shell::Navig
       navigator_(navigator),
       book_(store)
 {
+    setWindowTitle(titleFor(QStringLiteral("诗词常识")));
     Image2 = new shell::ArtPicture(QStringLiteral("Image2"), shell::art::paintRodScroll, this);
     Image2->setGeometry(pxRect(0, 240, 14895, 8415));
 
@@ -124,6 +125,7 @@ Form4::Form4(store::CharacterStore& store, shell::Dialogs& dialogs, shell::Navig
 
     addHoverFrame(QStringLiteral("Shape2"), Park::TopOnly, 9800);
     addGrowTimer(false);
+    addKey(QKeySequence(Qt::Key_Escape), [this] { Image8_Click(Return); });
 
     Form_Load();
 }
@@ -162,12 +164,17 @@ void Form4::Option1_Click()
 {
     for (int i = InsertBefore; i <= SavePage; ++i)
         Image8[i]->show();
+    Text2->setReadOnly(false);
+    Text1->setReadOnly(false);
 }
 
 void Form4::Option2_Click()
 {
     for (int i = InsertBefore; i <= SavePage; ++i)
         Image8[i]->hide();
+    // Reading only: with no 保存 on show, nothing typed could be kept.
+    Text2->setReadOnly(true);
+    Text1->setReadOnly(true);
 }
 
 void Form4::Image8_Click(int index)

@@ -50,6 +50,7 @@ Form5::Form5(store::CharacterStore& store, shell::Dialogs& dialogs, shell::Libra
       navigator_(navigator),
       library_(store)
 {
+    setWindowTitle(titleFor(QStringLiteral("诗词阅读")));
     Image7 = new shell::ArtPicture(QStringLiteral("Image7"), shell::art::paintRodScroll, this);
     Image7->setGeometry(pxRect(0, 240, 14895, 8415));
 
@@ -145,6 +146,13 @@ Form5::Form5(store::CharacterStore& store, shell::Dialogs& dialogs, shell::Libra
 
     addHoverFrame(QStringLiteral("Shape3"), Park::TopOnly, 10000);
     addGrowTimer(true);
+    // Esc closes the letter keyboard as its 退出 key does, else goes back as 返回 does.
+    addKey(QKeySequence(Qt::Key_Escape), [this] {
+        if (Frame3->isVisible())
+            Frame3->clickKey(27);
+        else
+            Image1_Click(Return);
+    });
 
     Form_Load();
 }
@@ -231,6 +239,14 @@ void Form5::Label4_MouseMove(int k)
     }
 }
 
+void Form5::leaveEvent(QEvent* e)
+{
+    // The pointer left the window: no row of either list stays lit.
+    WindowShell::leaveEvent(e);
+    Label4_MouseMove(-1);
+    Label5_MouseMove(-1);
+}
+
 void Form5::Label5_MouseMove(int k)
 {
     const QColor text = QApplication::palette().color(QPalette::ButtonText);
@@ -275,6 +291,7 @@ void Form5::startSearch(bool& mode)
     Frame3->raise();
     mode = true;
     Text1->clear();
+    Text1->setFocus();
 }
 
 void Form5::Image1_Click(int index)

@@ -58,6 +58,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    void leaveEvent(QEvent* e) override;
 
 private:
     void Form_Load();

@@ -20,7 +20,15 @@ using shell::pxRect;
 Form2::Form2(store::CharacterStore& store, shell::Dialogs& dialogs, shell::Navigator& navigator, QWidget* parent)
     : WindowShell(QStringLiteral("Form2"), 14385, 7785, parent), store_(store), dialogs_(dialogs), navigator_(navigator)
 {
+    setWindowTitle(titleFor(QStringLiteral("词谱")));
     buildControls();
+    // Esc closes the letter keyboard when it is open, else the window, as 退出 does.
+    addKey(QKeySequence(Qt::Key_Escape), [this] {
+        if (Frame3_->isVisible())
+            Frame3_->hide();
+        else
+            Image1_Click(3);
+    });
     // Form_Load: the title book; a failing statement leaves the list empty and says why.
     if (!browser_.load(store_))
         dialogs_.refused(this, shell::kLoadRefused, store_.lastError());

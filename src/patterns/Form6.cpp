@@ -66,7 +66,9 @@ Form6::Form6(store::CharacterStore& store, shell::Dialogs& dialogs, shell::Navig
       navigator_(navigator),
       editor_(store)
 {
+    setWindowTitle(titleFor(QStringLiteral("词谱管理")));
     buildControls();
+    addKey(QKeySequence(Qt::Key_Escape), [this] { Image13_Click(); });
     // Form_Load: the book, read through the connection main handed in.
     if (!editor_.load())
         dialogs_.refused(this, shell::kLoadRefused, store_.lastError());
@@ -255,6 +257,13 @@ void Form6::resetListColours()
 void Form6::mouseMoveEvent(QMouseEvent* e)
 {
     WindowShell::mouseMoveEvent(e);
+    resetListColours();
+}
+
+void Form6::leaveEvent(QEvent* e)
+{
+    // The pointer left the window: no row stays lit, as no hover frame stays.
+    WindowShell::leaveEvent(e);
     resetListColours();
 }
 

@@ -1,5 +1,6 @@
 #include "shell/Artwork.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
@@ -175,12 +176,17 @@ void paintLightPanel(QPainter& p, const QRectF& r)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
+    // The paper fills its edge pixels whole: the window's outline is taken
+    // from it, and a half-covered edge would let what lies beneath (another
+    // window's hover frame) show through as a sliver.
+    QPainterPath sheet;
+    sheet.addRoundedRect(r, 10, 10);
     QPainterPath path;
     path.addRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
     QLinearGradient g(r.topLeft(), r.bottomLeft());
     g.setColorAt(0, QColor(0xfb, 0xf8, 0xf0));
     g.setColorAt(1, QColor(0xef, 0xe9, 0xdb));
-    p.fillPath(path, g);
+    p.fillPath(sheet, g);
     p.setClipPath(path);
     paintFibres(p, r, 23u, QColor(0x8a, 0x6a, 0x3a), 25);
     p.setClipping(false);
@@ -211,7 +217,7 @@ void paintPanelScroll(QPainter& p, const QRectF& r, const QColor& sheetColour)
     paintRod(p, QRectF(r.right() - rod, r.top(), rod, r.height()));
 }
 
-void paintTablet(QPainter& p, const QRectF& r, const QString& caption, bool border)
+void paintBoard(QPainter& p, const QRectF& r, bool border)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
@@ -224,16 +230,45 @@ void paintTablet(QPainter& p, const QRectF& r, const QString& caption, bool bord
     p.fillPath(path, g);
     p.setPen(QPen(QColor(0x9a, 0x7b, 0x52), 1));
     p.drawPath(path);
-    // Cinnabar tick marks at the two ends, like the edge of a woodblock label.
+    if (border)
+        paintPressBorder(p, r);
+    p.restore();
+}
+
+void paintTablet(QPainter& p, const QRectF& r, const QString& caption, bool border)
+{
+    paintBoard(p, r, false);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF face = r.adjusted(1, 1, -1, -1);
+    // Cinnabar tick marks at the two ends, like the edge of a woodblock label;
+    // on a small tablet they sit nearer the ends.
+    const double inset = std::min(7.0, face.width() * 0.08);
+    const double tick = std::min(4.0, face.height() * 0.25);
     p.setPen(QPen(kCinnabar, 1.6, Qt::SolidLine, Qt::RoundCap));
     const double cy = face.center().y();
-    p.drawLine(QPointF(face.left() + 7, cy - 4), QPointF(face.left() + 7, cy + 4));
-    p.drawLine(QPointF(face.right() - 7, cy - 4), QPointF(face.right() - 7, cy + 4));
-    p.setPen(kInk);
+    p.drawLine(QPointF(face.left() + inset, cy - tick), QPointF(face.left() + inset, cy + tick));
+    p.drawLine(QPointF(face.right() - inset, cy - tick), QPointF(face.right() - inset, cy + tick));
+
+    // The caption stays clear of the ticks: wide spacing for two characters
+    // where there is room, else tighter, else a smaller size.
+    const QRectF room = face.adjusted(inset + 5, 1, -(inset + 5), -1);
     QFont f = serif(11, QFont::DemiBold);
-    f.setLetterSpacing(QFont::AbsoluteSpacing, caption.size() <= 2 ? 6 : 1);
+    int pixels = std::min(QFontInfo(f).pixelSize(), std::max(9, static_cast<int>(room.height()) - 1));
+    f.setPixelSize(pixels);
+    double spacing = caption.size() <= 2 ? 6 : 1;
+    auto wide = [&] {
+        f.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+        // Letter spacing also follows the last character; it takes no room.
+        return QFontMetricsF(f).horizontalAdvance(caption) - spacing;
+    };
+    while (wide() > room.width() && spacing > 0)
+        spacing = std::max(0.0, spacing - 1);
+    while (wide() > room.width() && pixels > 9)
+        f.setPixelSize(--pixels);
+    p.setPen(kInk);
     p.setFont(f);
-    p.drawText(face.translated(caption.size() <= 2 ? 3 : 0.5, 0), Qt::AlignCenter, caption);
+    p.drawText(room.translated(spacing / 2, 0), Qt::AlignCenter, caption);
     if (border)
         paintPressBorder(p, r);
     p.restore();

@@ -43,6 +43,8 @@ void paintLightPanel(QPainter& p, const QRectF& r);
 void paintPanelScroll(QPainter& p, const QRectF& r, const QColor& sheet);
 // A picture button: a paper tablet with its caption; border = the thin press border.
 void paintTablet(QPainter& p, const QRectF& r, const QString& caption, bool border);
+// The tablet's paper face without ticks or caption: the ground of a small panel.
+void paintBoard(QPainter& p, const QRectF& r, bool border);
 // A cinnabar seal with its caption in paper colour (the rhyme-book buttons);
 // each rhyme book's seal has an inner border of its own.
 void paintSeal(QPainter& p, const QRectF& r, const QString& caption, bool border);

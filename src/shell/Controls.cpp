@@ -2,8 +2,10 @@
 
 #include "shell/Artwork.h"
 
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 namespace quillora::shell {
 
@@ -63,6 +65,9 @@ void PictureButton::paintEvent(QPaintEvent*)
     case Look::Close:
         art::paintCloseMark(p, r);
         break;
+    case Look::Board:
+        art::paintBoard(p, r, border_);
+        break;
     }
 }
 
@@ -117,8 +122,42 @@ void ShellLabel::setVertical(bool vertical)
     update();
 }
 
+void ShellLabel::setElideMode(Qt::TextElideMode mode)
+{
+    elide_ = mode;
+    update();
+}
+
+bool ShellLabel::isElided() const
+{
+    return elide_ != Qt::ElideNone && !vertical_ &&
+           fontMetrics().horizontalAdvance(text()) > contentsRect().width() - 2 * margin();
+}
+
+bool ShellLabel::event(QEvent* e)
+{
+    if (e->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+        if (isElided())
+            QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), text(), this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QLabel::event(e);
+}
+
 void ShellLabel::paintEvent(QPaintEvent* e)
 {
+    if (isElided()) {
+        QPainter p(this);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setFont(font());
+        p.setPen(palette().color(foregroundRole()));
+        const QRect room = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+        p.drawText(room, static_cast<int>(alignment()) | Qt::TextSingleLine,
+                   fontMetrics().elidedText(text(), elide_, room.width()));
+        return;
+    }
     if (!vertical_) {
         QLabel::paintEvent(e);
         return;

@@ -31,7 +31,8 @@ private:
 class PictureButton : public QWidget {
     Q_OBJECT
 public:
-    enum class Look { Tablet, Seal, Close };
+    // Board: the tablet's face alone, for a picture other controls lie on.
+    enum class Look { Tablet, Seal, Close, Board };
     // Which of the shell's feedbacks the button gives.
     enum class Feedback { PressAndHover, PressOnly, ClickOnly };
 
@@ -68,6 +69,10 @@ class ShellLabel : public QLabel {
 public:
     ShellLabel(const QString& name, const QString& text, QWidget* parent);
     void setVertical(bool vertical);
+    // A text wider than the label is cut with "…" (and shown whole as a tool
+    // tip); text() keeps all of it.
+    void setElideMode(Qt::TextElideMode mode);
+    bool isElided() const;
 
 signals:
     void clicked();
@@ -75,6 +80,7 @@ signals:
     void hovered();
 
 protected:
+    bool event(QEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -84,6 +90,7 @@ protected:
 private:
     bool vertical_ = false;
     bool pressed_ = false;
+    Qt::TextElideMode elide_ = Qt::ElideNone;
 };
 
 // A panel (frame) that keeps presses on itself and its pictures, so they

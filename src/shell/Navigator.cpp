@@ -3,15 +3,102 @@
 #include "shell/Twips.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QScreen>
+#include <QSettings>
+#include <QWindow>
 
 namespace quillora::shell {
 
-Navigator::Navigator(QObject* parent) : QObject(parent) {}
+namespace {
+
+QString placeKey(const WindowShell* w) { return QStringLiteral("windows/") + w->objectName(); }
+
+// A place on a screen no longer there (a monitor unplugged) is forgotten.
+bool onSomeScreen(const QWidget* w, QPoint at)
+{
+    return QGuiApplication::screenAt(at + QPoint(std::min(w->width() / 2, 60), std::min(w->height() / 2, 20)));
+}
+
+}  // namespace
+
+Navigator::Navigator(QSettings* places, QObject* parent) : QObject(parent), places_(places) {}
+
+void Navigator::setHome(WindowShell* home)
+{
+    home_ = home;
+    if (home_) {
+        restorePlace(home_);
+        watchPlace(home_);
+    }
+}
+
+void Navigator::watchPlace(WindowShell* w)
+{
+    if (places_)
+        w->installEventFilter(this);
+}
+
+bool Navigator::restorePlace(WindowShell* w) const
+{
+    if (!places_)
+        return false;
+    const QVariant kept = places_->value(placeKey(w));
+    if (!kept.canConvert<QPoint>() || !onSomeScreen(w, kept.toPoint()))
+        return false;
+    w->move(kept.toPoint());
+    return true;
+}
+
+std::optional<QPoint> Navigator::besideOffset(const WindowShell* w) const
+{
+    if (!places_ || !home_)
+        return std::nullopt;
+    const QVariant kept = places_->value(placeKey(w));
+    if (!kept.canConvert<QPoint>() || !onSomeScreen(w, home_->pos() + kept.toPoint()))
+        return std::nullopt;
+    return kept.toPoint();
+}
+
+bool Navigator::isBeside(const WindowShell* w) const
+{
+    return w && (w == windows_[slot(WindowId::Form2)] || w == windows_[slot(WindowId::Form3)]);
+}
+
+void Navigator::keepPlace(const WindowShell* w)
+{
+    if (!places_)
+        return;
+    // The two windows beside the composing window keep their place relative
+    // to it, so they follow it when it moves.
+    if (isBeside(w)) {
+        if (home_)
+            places_->setValue(placeKey(w), w->pos() - home_->pos());
+        return;
+    }
+    places_->setValue(placeKey(w), w->pos());
+}
+
+bool Navigator::eventFilter(QObject* watched, QEvent* e)
+{
+    // Kept when the window is put away, not at every step of a drag.
+    if (e->type() == QEvent::Hide) {
+        if (auto* w = qobject_cast<WindowShell*>(watched); w && w->isWindow())
+            keepPlace(w);
+    }
+    return QObject::eventFilter(watched, e);
+}
 
 Navigator::~Navigator()
 {
-    for (auto& w : windows_)
+    // Windows still open at the end are remembered where they stand.
+    if (home_ && home_->isVisible())
+        keepPlace(home_);
+    for (auto& w : windows_) {
+        if (w && w->isVisible())
+            keepPlace(w);
         delete w.data();
+    }
 }
 
 void Navigator::setFactory(WindowId id, Factory factory) { factories_[slot(id)] = std::move(factory); }
@@ -30,8 +117,24 @@ WindowShell* Navigator::ensure(WindowId id)
     auto& w = windows_[slot(id)];
     if (!w && factories_[slot(id)]) {
         w = factories_[slot(id)](*this);
-        if (w && id != WindowId::Form2 && id != WindowId::Form3)
+        if (!w)
+            return w;
+        const bool beside = id == WindowId::Form2 || id == WindowId::Form3;
+        if (home_ && beside) {
+            // Shown beside the composing window, owned by it (a dialog for
+            // its window manager): the task bar shows the program once. The
+            // four windows of the menu take the composing window's place
+            // while it hides; owned by a hidden window they would leave the
+            // program without any entry on some desktops.
+            w->setWindowFlags((w->windowFlags() & ~Qt::WindowType_Mask) | Qt::Dialog);
+            w->winId();
+            home_->winId();
+            if (w->windowHandle() && home_->windowHandle())
+                w->windowHandle()->setTransientParent(home_->windowHandle());
+        }
+        if (!beside && !restorePlace(w))
             w->centreOnScreen();
+        watchPlace(w);
     }
     return w;
 }
@@ -41,8 +144,15 @@ WindowShell* Navigator::openBeside(WindowId id)
     WindowShell* w = ensure(id);
     if (!w)
         return nullptr;
-    if (home_)
-        w->moveTwips(home_->leftTwips() + 400, home_->topTwips() + 600);
+    if (home_) {
+        // Where the writer last left it beside the composing window, else
+        // 400 twips right of and 600 below its top left corner.
+        const std::optional<QPoint> offset = besideOffset(w);
+        if (offset)
+            w->move(home_->pos() + *offset);
+        else
+            w->moveTwips(home_->leftTwips() + 400, home_->topTwips() + 600);
+    }
     w->show();
     w->raise();
     w->activateWindow();

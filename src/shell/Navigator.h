@@ -7,6 +7,9 @@
 
 #include <array>
 #include <functional>
+#include <optional>
+
+class QSettings;
 
 namespace quillora::shell {
 
@@ -16,16 +19,21 @@ enum class WindowId { Form1, Form2, Form3, Form4, Form5, Form6, Form11 };
 // home window. Form2 and Form3 open beside it and are closed (and so load
 // afresh) by their 退出; the four management windows hide it, are only ever
 // hidden themselves, and load once per run. Each window is made by its
-// factory the first time it is shown.
+// factory the first time it is shown and opens where it was last left. The
+// two beside the composing window are owned by it, so a task bar shows the
+// program once; the four of the menu stand in for it while it hides.
 class Navigator : public QObject {
     Q_OBJECT
 public:
     using Factory = std::function<WindowShell*(Navigator&)>;
 
-    explicit Navigator(QObject* parent = nullptr);
+    // places: where each window was last left, kept between runs (none in
+    // most tests: every window then opens where the rules put it).
+    explicit Navigator(QSettings* places = nullptr, QObject* parent = nullptr);
     ~Navigator() override;
 
-    void setHome(WindowShell* home) { home_ = home; }
+    // The composing window; it opens where it was last left.
+    void setHome(WindowShell* home);
     WindowShell* home() const { return home_; }
     void setFactory(WindowId id, Factory factory);
 
@@ -46,10 +54,21 @@ public:
 signals:
     void quitRequested();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
 private:
     WindowShell* ensure(WindowId id);
+    // Remembering where the writer leaves each window: kept as it hides, and
+    // for the windows still open when the navigator goes.
+    void watchPlace(WindowShell* w);
+    bool restorePlace(WindowShell* w) const;
+    std::optional<QPoint> besideOffset(const WindowShell* w) const;
+    bool isBeside(const WindowShell* w) const;
+    void keepPlace(const WindowShell* w);
     static std::size_t slot(WindowId id) { return static_cast<std::size_t>(id); }
 
+    QSettings* places_;
     QPointer<WindowShell> home_;
     std::array<Factory, 7> factories_;
     std::array<QPointer<WindowShell>, 7> windows_;

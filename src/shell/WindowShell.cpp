@@ -10,9 +10,18 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 
 namespace quillora::shell {
+
+namespace {
+
+// Only pixels the pictures cover (nearly) whole belong to the window: a pixel
+// half covered would show the key colour blended into its edge as a blue fringe.
+constexpr int kSolidAlpha = 250;
+
+}  // namespace
 
 WindowShell::WindowShell(const QString& name, int widthTwips, int heightTwips, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint), widthTwips_(widthTwips), heightTwips_(heightTwips)
@@ -27,6 +36,16 @@ WindowShell::WindowShell(const QString& name, int widthTwips, int heightTwips, Q
     setMouseTracking(true);
     setFixedSize(px(widthTwips_), px(heightTwips_));
     pauseFlag_ = 1;
+}
+
+QString WindowShell::titleFor(const QString& what) { return what + QStringLiteral(" — Quillora"); }
+
+QShortcut* WindowShell::addKey(const QKeySequence& key, std::function<void()> action)
+{
+    auto* shortcut = new QShortcut(key, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, std::move(action));
+    return shortcut;
 }
 
 int WindowShell::twipsOf(int pixels) { return twips(pixels); }
@@ -175,6 +194,20 @@ void WindowShell::mouseDoubleClickEvent(QMouseEvent* e)
     emit doubleClicked();
 }
 
+void WindowShell::leaveEvent(QEvent* e)
+{
+    // The pointer left the window: no button is under it any more.
+    parkHoverFrame();
+    QWidget::leaveEvent(e);
+}
+
+void WindowShell::hideEvent(QHideEvent* e)
+{
+    // Shown again, the window starts with no button framed.
+    parkHoverFrame();
+    QWidget::hideEvent(e);
+}
+
 void WindowShell::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
@@ -197,8 +230,23 @@ void WindowShell::childEvent(QChildEvent* e)
 bool WindowShell::eventFilter(QObject* watched, QEvent* e)
 {
     switch (e->type()) {
-    case QEvent::Show:
+    case QEvent::Leave:
+        // Leaving the control the hover frame lies over, onto something that
+        // is neither a button nor the background (a label, a text box, or
+        // outside the window), parks the frame as the background would; so
+        // does hiding that control.
+        if (hoverFrame_ && watched != hoverFrame_ && watched->isWidgetType() &&
+            hoverFrame_->pos() == static_cast<QWidget*>(watched)->pos())
+            parkHoverFrame();
+        break;
     case QEvent::Hide:
+        if (hoverFrame_ && watched != hoverFrame_ && watched->isWidgetType() &&
+            hoverFrame_->pos() == static_cast<QWidget*>(watched)->pos())
+            parkHoverFrame();
+        if (watched != hoverFrame_)
+            scheduleShape();
+        break;
+    case QEvent::Show:
     case QEvent::Move:
     case QEvent::Resize:
         if (watched != hoverFrame_)
@@ -247,7 +295,7 @@ void WindowShell::updateShape()
         const auto* line = reinterpret_cast<const QRgb*>(cover.constScanLine(y));
         uchar* bits = mask.scanLine(y);
         for (int x = 0; x < cover.width(); ++x) {
-            if (qAlpha(line[x]) >= 160)
+            if (qAlpha(line[x]) >= kSolidAlpha)
                 bits[x >> 3] |= static_cast<uchar>(1u << (x & 7));
         }
     }

@@ -2,9 +2,14 @@
 
 #include "shell/Controls.h"
 
+#include <QKeySequence>
 #include <QPointF>
 #include <QPointer>
 #include <QWidget>
+
+#include <functional>
+
+class QShortcut;
 
 namespace quillora::shell {
 
@@ -24,6 +29,14 @@ class WindowShell : public QWidget {
 public:
     // name: the window's name (Form1 ...); the client size in twips.
     WindowShell(const QString& name, int widthTwips, int heightTwips, QWidget* parent = nullptr);
+
+    // The title a secondary window gives the task bar and the window list:
+    // what it is, then the program ("作品 — Quillora").
+    static QString titleFor(const QString& what);
+
+    // A key that does what one of the window's buttons does, wherever the
+    // focus is in the window.
+    QShortcut* addKey(const QKeySequence& key, std::function<void()> action);
 
     int leftTwips() const { return twipsOf(pos().x()); }
     int topTwips() const { return twipsOf(pos().y()); }
@@ -74,6 +87,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void childEvent(QChildEvent* e) override;

@@ -56,6 +56,7 @@ Form3::Form3(store::CharacterStore& store, shell::Dialogs& dialogs, CollectionFo
       folders_(folders),
       filePicker_(pickFile ? std::move(pickFile) : FilePicker(systemFilePicker))
 {
+    setWindowTitle(titleFor(QStringLiteral("作品")));
     Shape1 = new shell::ArtPicture(QStringLiteral("Shape1"), shell::art::paintLightPanel, this);
     Shape1->setGeometry(rect());
 
@@ -64,6 +65,8 @@ Form3::Form3(store::CharacterStore& store, shell::Dialogs& dialogs, CollectionFo
         label->setFont(shell::art::serif(11));
         label->setStyleSheet(QStringLiteral("color: #2b2118;"));
         label->setGeometry(pxRect(cellLeft(cell), cellTop(cell), 3000, 315));
+        // A title too long for its cell ends in "…"; the status line shows it whole.
+        label->setElideMode(Qt::ElideRight);
         label->installEventFilter(this);
         connect(label, &ShellLabel::clicked, this, [this, cell] { Label4_Click(cell); });
         connect(label, &ShellLabel::doubleClicked, this, [this, cell] { Label4_DblClick(cell); });
@@ -78,6 +81,7 @@ Form3::Form3(store::CharacterStore& store, shell::Dialogs& dialogs, CollectionFo
     Label1->setFont(shell::art::serif(11));
     Label1->setStyleSheet(QStringLiteral("color: #808080;"));
     Label1->setGeometry(pxRect(960, 7200, 3135, 375));
+    Label1->setElideMode(Qt::ElideRight);
 
     struct ButtonPlace {
         PictureButton** member;
@@ -118,6 +122,20 @@ Form3::Form3(store::CharacterStore& store, shell::Dialogs& dialogs, CollectionFo
     Text3->setObjectName(QStringLiteral("Text3"));
     Text3->hide();
 
+    // The list by keyboard: Delete deletes (after asking), Enter opens, Esc closes.
+    addKey(QKeySequence(Qt::Key_Delete), [this] { Image2_Click(); });
+    addKey(QKeySequence(Qt::Key_Return), [this] { Image6_Click(); });
+    addKey(QKeySequence(Qt::Key_Enter), [this] { Image6_Click(); });
+    addKey(QKeySequence(Qt::Key_Escape), [this] { Image4_Click(Exit); });
+    // The arrows move the selection down a column and across the columns;
+    // Page Up and Page Down turn the page.
+    addKey(QKeySequence(Qt::Key_Down), [this] { stepSelection(1); });
+    addKey(QKeySequence(Qt::Key_Up), [this] { stepSelection(-1); });
+    addKey(QKeySequence(Qt::Key_Right), [this] { stepSelection(kRows); });
+    addKey(QKeySequence(Qt::Key_Left), [this] { stepSelection(-kRows); });
+    addKey(QKeySequence(Qt::Key_PageDown), [this] { Image4_Click(NextPage); });
+    addKey(QKeySequence(Qt::Key_PageUp), [this] { Image4_Click(PreviousPage); });
+
     Form_Load();
 }
 
@@ -156,6 +174,17 @@ void Form3::Label4_MouseDown(int cell)
     Label1->setText(Label4[cell]->text());
 }
 
+void Form3::stepSelection(int step)
+{
+    // From the work selected on this page, else from before the first cell.
+    const int selected = list_.selectedId().isEmpty() ? -1 : list_.selectedIndex() - list_.pageOffset();
+    int cell = selected >= 0 && selected < WorksList::kCells ? selected + step : (step > 0 ? 0 : -1);
+    if (cell < 0 || cell >= WorksList::kCells || list_.cellTitle(cell).isEmpty())
+        return;
+    Label4_MouseDown(cell);
+    Label4_Click(cell);
+}
+
 void Form3::Label4_Click(int cell)
 {
     list_.click(cell);
@@ -189,8 +218,14 @@ void Form3::Image2_Click()
         return;
     if (!dialogs_.ask(this, kAskDelete))
         return;
-    if (list_.deleteSelected() == WorksList::DeleteOutcome::Failed)
+    if (list_.deleteSelected() == WorksList::DeleteOutcome::Failed) {
         dialogs_.refused(this, QStringLiteral("删除失败："), list_.lastError());
+    } else {
+        // The deleted work is no longer named or framed anywhere.
+        Text1->clear();
+        Label1->clear();
+        Shape3->hide();
+    }
     showCells();
 }
 

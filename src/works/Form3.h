@@ -70,6 +70,8 @@ private:
     void openForEditing(int index);
     QString pickFile(bool save);
     void closeWindow();
+    // Moves the selection by `step` cells on the page shown (the arrow keys).
+    void stepSelection(int step);
 
     store::CharacterStore& store_;
     shell::Dialogs& dialogs_;

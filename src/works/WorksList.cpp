@@ -132,6 +132,11 @@ WorksList::DeleteOutcome WorksList::deleteSelected()
     if (outcome == DeleteOutcome::Failed)
         lastError_ = store_.lastError();
     store_.Close();
+    // The work is gone: nothing is selected until the next click.
+    if (outcome != DeleteOutcome::Failed) {
+        selectedId_.clear();
+        selectedIndex_ = -1;
+    }
     load();
     return outcome;
 }

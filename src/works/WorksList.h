@@ -70,8 +70,8 @@ public:
 
     enum class DeleteOutcome { Nothing, Deleted, Gone, Failed };
     // Deletes the selected work (after the window has asked) and reloads the
-    // list; selectedId stays as it was. Failed leaves the engine's message in
-    // lastError().
+    // list; the selection goes with the work (a failure keeps it). Failed
+    // leaves the engine's message in lastError().
     DeleteOutcome deleteSelected();
     const QString& lastError() const { return lastError_; }
 

@@ -1,11 +1,13 @@
 #include "works/WorksTransfer.h"
 
 #include "store/CharacterStore.h"
+#include "text/PlainText.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
+#include <QSet>
 
 #include <cerrno>
 #include <cstring>
@@ -37,6 +39,14 @@ QString engineDetail(const QString& message)
 }
 
 }  // namespace
+
+QString sameWorkKey(const WorkRecord& work)
+{
+    // 作者 and 时间 are left out: the composing window never fills them.
+    const QChar unit(0x1f);
+    return text::trimBlanks(work.title) + unit + text::trimBlanks(work.body) + unit + text::trimBlanks(work.pattern) +
+           unit + text::trimBlanks(work.tuneName) + unit + text::trimBlanks(work.patternBook);
+}
 
 QString sjPath(const QString& chosen)
 {
@@ -132,6 +142,7 @@ ImportResult importWorks(CharacterStore& store, const QString& path, const Impor
         result.status = ImportResult::Status::Failed;
         result.error = error;
         result.imported = 0;
+        result.skipped = 0;
         return result;
     };
 
@@ -153,6 +164,18 @@ ImportResult importWorks(CharacterStore& store, const QString& path, const Impor
     CharacterStore::Transaction transaction(store);
     if (!transaction.active())
         return fail(QStringLiteral("数据库出错") + engineDetail(store.lastError()));
+    // A backup restored into the list it came from must not double it: a work
+    // already stored (or already taken from this file) is skipped.
+    QSet<QString> stored;
+    if (!store.Open(QStringLiteral("select *from 作品"), Access::Read))
+        return fail(QStringLiteral("数据库出错") + engineDetail(store.lastError()));
+    for (int i = 0, n = store.RecordCount(); i < n; ++i, store.movenext()) {
+        WorkRecord work;
+        for (const SjField& field : kSjFields)
+            work.*field.member = store.text(QString::fromUtf16(field.column));
+        stored.insert(sameWorkKey(work));
+    }
+    store.Close();
     if (!store.Open(QStringLiteral("select *from 作品"), Access::Write))
         return fail(QStringLiteral("数据库出错") + engineDetail(store.lastError()));
     GbkCodec codec;
@@ -167,19 +190,26 @@ ImportResult importWorks(CharacterStore& store, const QString& path, const Impor
         }
         if (invalid > 0)
             result.recordsWithInvalidBytes << i;
-        store.AddNew();
-        for (const SjField& field : kSjFields)
-            store.setField(QString::fromUtf16(field.column), work.*field.member);
-        if (!store.Update()) {
-            const QString error = QStringLiteral("数据库写入出错") + engineDetail(store.lastError());
-            store.Close();
-            return fail(error);
+        const QString key = sameWorkKey(work);
+        if (stored.contains(key)) {
+            ++result.skipped;
+        } else {
+            stored.insert(key);
+            store.AddNew();
+            for (const SjField& field : kSjFields)
+                store.setField(QString::fromUtf16(field.column), work.*field.member);
+            if (!store.Update()) {
+                const QString error = QStringLiteral("数据库写入出错") + engineDetail(store.lastError());
+                store.Close();
+                return fail(error);
+            }
+            ++result.imported;
         }
-        ++result.imported;
         if (progress && (i + 1) % 100 == 0 && !progress(i + 1, total)) {
             store.Close();
             result.status = ImportResult::Status::Cancelled;
             result.imported = 0;
+            result.skipped = 0;
             return result;  // the transaction rolls back
         }
     }
@@ -202,6 +232,9 @@ QString importMessage(const ImportResult& result)
         break;
     }
     QString message = QString::fromUtf16(kImportDone);
+    message += result.skipped > 0
+                   ? QStringLiteral("\n已还原%1首作品，跳过%2首已有的作品。").arg(result.imported).arg(result.skipped)
+                   : QStringLiteral("\n已还原%1首作品。").arg(result.imported);
     if (result.ignoredBytes > 0)
         message += QStringLiteral("\n文件末尾的 %1 个字节不足一条记录（每条 %2 字节），已忽略。")
                        .arg(result.ignoredBytes)

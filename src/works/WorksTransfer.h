@@ -58,16 +58,22 @@ struct ImportResult {
     Status status = Status::Done;
     QString error;
     int imported = 0;
+    int skipped = 0;  // records equal to a work already stored
     qsizetype ignoredBytes = 0;
     QList<int> recordsWithInvalidBytes;  // record numbers in the file, from 0
     QList<int> paddingRecords;           // all blanks or NULs: skipped
 };
 
+// What makes two works the same for an import: 篇名, 正文, 格律, 词牌名 and
+// 词谱名, each without leading and trailing blanks.
+QString sameWorkKey(const WorkRecord& work);
+
 // Told the records done and the total; returns false to cancel.
 using ImportProgress = std::function<bool(int done, int total)>;
 
 // Adds every complete record of the file at `path` to 作品 as a new work, in
-// one transaction: a failure or a cancel leaves the table as it was.
+// one transaction: a failure or a cancel leaves the table as it was. A record
+// the same as a stored work (sameWorkKey) is skipped and counted.
 ImportResult importWorks(store::CharacterStore& store, const QString& path, const ImportProgress& progress = {});
 // What the writer is told after an import.
 QString importMessage(const ImportResult& result);

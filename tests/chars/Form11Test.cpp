@@ -75,6 +75,7 @@ private slots:
     void failedEditsAreReportedAndKeepTheRow();
     void returnKeepsEverything();
     void growStepWidensOnceAndCarriesTheSearchPanel();
+    void searchPanelsTakeTheKeyboardAndLeaveTheRecordRowFree();
     void screenshot();
 
 private:
@@ -421,13 +422,22 @@ void Form11Test::addChangeAndDelete()
     QCOMPARE(store->text(QStringLiteral("内容")), content);
     store->Close();
 
-    // 删除: no question, the row gone, the record row empty.
+    // 删除 asks first: No keeps the record and the row on show.
     dialogs.clearRecord();
+    dialogs.setNextAnswer(QMessageBox::No);
     click(Form11::DeleteRecord);
-    QVERIFY(dialogs.record().isEmpty());
+    QCOMPARE(dialogs.record(), QStringList{QStringLiteral("真的要删除该项数据吗？！")});
+    QCOMPARE(stored(QStringLiteral("select *from 中华新韵 where id=1")).size(), 1);
+    QCOMPARE(text(QStringLiteral("Text1")), QStringLiteral("1"));
+
+    // Yes: the row gone, and nothing of it left in the record panel.
+    dialogs.setNextAnswer(QMessageBox::Yes);
+    click(Form11::DeleteRecord);
     QVERIFY(stored(QStringLiteral("select *from 中华新韵 where id=1")).isEmpty());
     QCOMPARE(cells().front(), QStringLiteral("长"));
-    QVERIFY(text(QStringLiteral("Text1")).isEmpty());
+    for (const char* name : {"Text1", "Text2", "Text3", "Text4", "Text5", "Text9"})
+        QVERIFY2(text(QString::fromUtf8(name)).isEmpty(), name);
+    QVERIFY(dictionaryBox().isEmpty());
 }
 
 void Form11Test::editsWithoutAnIdDoNothing()
@@ -502,6 +512,42 @@ void Form11Test::growStepWidensOnceAndCarriesTheSearchPanel()
     QCOMPARE(form->widthTwips(), 15065);
     QCOMPARE(frame1->x(), frameLeft + px(50));
     QVERIFY(!form->growTimer()->isEnabled());
+}
+
+void Form11Test::searchPanelsTakeTheKeyboardAndLeaveTheRecordRowFree()
+{
+    LibrarySearchModes modes{true, false};
+    form = std::make_unique<Form11>(*store, dialogs, nullptr, &modes);
+    form->show();
+    QCOMPARE(form->windowTitle(), QStringLiteral("汉字管理 — Quillora"));
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+
+    // 查找拼音: the letters typed go straight into the search.
+    click(Form11::FindPinyin);
+    QCOMPARE(QApplication::focusWidget(), box(QStringLiteral("Text7")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ch"));
+    QCOMPARE(cells(), (QStringList{"长", "出"}));
+    // Esc closes the keyboard as its 退出 does.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!child(QStringLiteral("Frame3"))->isVisible());
+    QVERIFY(!modes.authorSearchMode);
+    QVERIFY(form->isVisible());
+
+    // 查找汉字: the same for its box, and the panel covers no box of the record row.
+    click(Form11::FindCharacter);
+    QCOMPARE(QApplication::focusWidget(), box(QStringLiteral("Text6")));
+    const QRect panel = child(QStringLiteral("Frame1"))->geometry();
+    for (const char* name : {"Text1", "Text2", "Text3", "Text4", "Text5", "Combo1", "Label1", "Text8"})
+        QVERIFY2(!panel.intersects(child(QString::fromUtf8(name))->geometry()), name);
+    for (int k = 0; k < kGridCells; ++k)
+        QVERIFY(!panel.intersects(child(QStringLiteral("Label3_%1").arg(k))->geometry()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!child(QStringLiteral("Frame1"))->isVisible());
+
+    // With no panel open, Esc is 返回.
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    QVERIFY(form->isHidden());
 }
 
 void Form11Test::screenshot()

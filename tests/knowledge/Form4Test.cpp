@@ -161,7 +161,7 @@ void Form4Test::opensOnPageOneInBrowseMode()
     QCOMPARE(text(), QStringLiteral("一的内容"));
     QCOMPARE(id(), QStringLiteral("1"));
     QVERIFY(!form->findChild<QLabel*>(QStringLiteral("Label2"))->isVisible());
-    QCOMPARE(form->windowTitle(), QStringLiteral("Quillora"));
+    QCOMPARE(form->windowTitle(), QStringLiteral("诗词常识 — Quillora"));
     QVERIFY(form->findChild<QRadioButton*>(QStringLiteral("Option2"))->isChecked());
     for (int i = 0; i < 7; ++i) {
         const auto* button = form->findChild<PictureButton*>(QStringLiteral("Image8_%1").arg(i));
@@ -381,6 +381,14 @@ void Form4Test::typedTextIsLostWhenPagingWithoutSave()
 {
     addFivePages();
     openForm();
+    // 阅览 takes no typing at all: nothing could be saved there.
+    QTest::keyClicks(form->findChild<QLineEdit*>(QStringLiteral("Text2")), QStringLiteral("abc"));
+    QTest::keyClicks(form->findChild<QPlainTextEdit*>(QStringLiteral("Text1")), QStringLiteral("xyz"));
+    QCOMPARE(title(), QStringLiteral("一"));
+    QCOMPARE(text(), QStringLiteral("一的内容"));
+
+    // 编辑 does; paging away without 保存 drops what was typed.
+    QTest::mouseClick(form->findChild<QRadioButton*>(QStringLiteral("Option1")), Qt::LeftButton);
     QTest::keyClicks(form->findChild<QLineEdit*>(QStringLiteral("Text2")), QStringLiteral("abc"));
     QTest::keyClicks(form->findChild<QPlainTextEdit*>(QStringLiteral("Text1")), QStringLiteral("xyz"));
     QCOMPARE(title(), QStringLiteral("一abc"));
@@ -468,6 +476,13 @@ void Form4Test::returnGoesHomeThroughTheNavigator()
     QVERIFY(opened->isHidden() && home.isVisible());
     // Shown again, the same window comes back: it loads once per run.
     QCOMPARE(navigator.openFromMenu(quillora::shell::WindowId::Form4), opened);
+
+    // Esc is 返回, wherever the focus is.
+    opened->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(opened));
+    opened->findChild<QPlainTextEdit*>(QStringLiteral("Text1"))->setFocus();
+    QTest::keyClick(opened->findChild<QPlainTextEdit*>(QStringLiteral("Text1")), Qt::Key_Escape);
+    QVERIFY(opened->isHidden() && home.isVisible());
 }
 
 void Form4Test::hoverFrameAndGrowTimer()

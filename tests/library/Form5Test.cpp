@@ -212,6 +212,14 @@ void Form5Test::workClickShowsThePoemAndMovesTheMark()
     QVERIFY(poemBox()->isVisible());
     QCOMPARE(poemBox()->toPlainText(), QStringLiteral("春眠不觉晓"));
     QCOMPARE(caption(QStringLiteral("Label4_2")), QStringLiteral("一字"));
+
+    // The row under the pointer is red until the pointer leaves the window.
+    auto* row = form->findChild<QLabel*>(QStringLiteral("Label4_1"));
+    QTest::mouseMove(row);
+    QTRY_VERIFY(row->styleSheet().contains(QStringLiteral("#c00000")));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(form.get(), &leave);
+    QVERIFY(!row->styleSheet().contains(QStringLiteral("#c00000")));
 }
 
 void Form5Test::pagingWithFortyAuthors()
@@ -283,6 +291,22 @@ void Form5Test::keyboardSearchesAuthorsAndWorks()
     key(u'退');
     QVERIFY(!keyboard()->isVisible());
     QVERIFY(!modes.authorSearchMode && !modes.workSearchMode);
+
+    // By the keyboard: the letters go into the search box; Esc is the 退出
+    // key, then 返回.
+    QCOMPARE(form->windowTitle(), QStringLiteral("诗词阅读 — Quillora"));
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    click(Form5::FindAuthor);
+    QCOMPARE(QApplication::focusWidget(), box(QStringLiteral("Text1")));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("mh"));
+    QCOMPARE(captions(QStringLiteral("Label5")), QStringList{QStringLiteral("孟浩然")});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!keyboard()->isVisible());
+    QVERIFY(!modes.authorSearchMode);
+    QVERIFY(form->isVisible());
+    QTest::keyClick(form.get(), Qt::Key_Escape);
+    QVERIFY(form->isHidden());
 }
 
 void Form5Test::typingWithBothModesOffChangesNothing()

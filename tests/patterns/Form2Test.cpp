@@ -241,6 +241,18 @@ void Form2Test::exitClosesAndTheNextOpenLoadsAfresh()
     Form2* w = open();
     QCOMPARE(w->browser().pageStart(), 0);
     QCOMPARE(w->browser().count(), 141);
+    QCOMPARE(w->windowTitle(), QStringLiteral("词谱 — Quillora"));
+
+    // Esc: first the letter keyboard, then the window, as 退出.
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    click(QStringLiteral("Image1_4"));
+    QVERIFY(w->findChild<QWidget*>(QStringLiteral("Frame3"))->isVisible());
+    QTest::keyClick(w, Qt::Key_Escape);
+    QVERIFY(!w->findChild<QWidget*>(QStringLiteral("Frame3"))->isVisible());
+    QCOMPARE(form2(), w);
+    QTest::keyClick(w, Qt::Key_Escape);
+    QTRY_VERIFY(!form2());
 }
 
 void Form2Test::sealStepsThroughTheBooksAndASaveKeepsTheBook()

@@ -113,6 +113,15 @@ void Form6Test::opensFromTheMenuAndReturns()
     QVERIFY(f->form1->isVisible());
     QCOMPARE(open(), w);  // hidden, not closed: the choice is still there
     QCOMPARE(row(0), QStringLiteral("●忆江南"));
+
+    // Esc is 返回, also from a line box.
+    QCOMPARE(w->windowTitle(), QStringLiteral("词谱管理 — Quillora"));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    edit(QStringLiteral("Text7_0"))->setFocus();
+    QTest::keyClick(edit(QStringLiteral("Text7_0")), Qt::Key_Escape);
+    QVERIFY(!w->isVisible());
+    QVERIFY(f->form1->isVisible());
 }
 
 void Form6Test::choosingShowsThePatternAndMarksItsTitle()
@@ -140,6 +149,10 @@ void Form6Test::choosingShowsThePatternAndMarksItsTitle()
     // Hovering a row colours it red; the background gives the list its plain colour back.
     QTest::mouseMove(control(QStringLiteral("Label4_1")));
     QTRY_COMPARE(control(QStringLiteral("Label4_1"))->palette().color(QPalette::WindowText), QColor(192, 0, 0));
+    // Leaving the window gives it back too.
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(w, &leave);
+    QVERIFY(control(QStringLiteral("Label4_1"))->palette().color(QPalette::WindowText) != QColor(192, 0, 0));
 }
 
 void Form6Test::paletteAppendsToTheClickedRow()

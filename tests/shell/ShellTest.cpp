@@ -8,7 +8,14 @@
 #include "QuietOffscreen.h"
 #include "StandInWindows.h"
 
+#include "shell/Artwork.h"
+#include "shell/Controls.h"
+
 #include <QLineEdit>
+#include <QPainter>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QWindow>
 #include <QtTest>
 
 using namespace quillora::shell;
@@ -35,6 +42,13 @@ private slots:
     void returnStillsTheGrowTimerAndKeepsPauseFlag();
     void doubleClickWithoutGrowTimerChangesNothing();
     void letterKeyboardTypesAtTheEndClearsAndQuits();
+    void hoverFrameParksWhenThePointerLeavesTheButton();
+    void panelWindowsHaveNoSeeThroughEdge_data();
+    void panelWindowsHaveNoSeeThroughEdge();
+    void tabletCaptionsKeepClearOfTheTicks_data();
+    void tabletCaptionsKeepClearOfTheTicks();
+    void secondaryWindowsAreOwnedByTheComposingWindow();
+    void windowsOpenWhereTheyWereLastLeft();
 
 private:
     WindowShell* open(WindowId id);
@@ -242,6 +256,194 @@ void ShellTest::letterKeyboardTypesAtTheEndClearsAndQuits()
     QCOMPARE(closed.size(), 1);
     QVERIFY(!modes.authorSearchMode);
     QVERIFY(!modes.workSearchMode);
+}
+
+void ShellTest::hoverFrameParksWhenThePointerLeavesTheButton()
+{
+    WindowShell* w = open(WindowId::Form3);
+    QVERIFY(w);
+    auto* outline = w->findChild<QWidget*>(QStringLiteral("Shape2"));
+    auto* picture = w->findChild<QWidget*>(QStringLiteral("Image4_2"));
+    QTest::mouseMove(w->windowHandle(), picture->geometry().center());
+    QCOMPARE(outline->geometry(), picture->geometry());
+
+    // Off the button onto something that is not the background (or out of
+    // the window): the leave alone parks the frame.
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(picture, &leave);
+    QCOMPARE(outline->y(), px(9400));
+    QTest::mouseMove(w->windowHandle(), picture->geometry().center() + QPoint(2, 0));
+    QCOMPARE(outline->geometry(), picture->geometry());
+    QCoreApplication::sendEvent(w, &leave);
+    QCOMPARE(outline->y(), px(9400));
+
+    // A button hidden from under the frame takes the frame with it.
+    QTest::mouseMove(w->windowHandle(), picture->geometry().center());
+    QCOMPARE(outline->geometry(), picture->geometry());
+    picture->hide();
+    QCOMPARE(outline->y(), px(9400));
+}
+
+void ShellTest::panelWindowsHaveNoSeeThroughEdge_data()
+{
+    QTest::addColumn<WindowId>("id");
+    QTest::addRow("Form2") << WindowId::Form2;
+    QTest::addRow("Form3") << WindowId::Form3;
+}
+
+void ShellTest::panelWindowsHaveNoSeeThroughEdge()
+{
+    QFETCH(WindowId, id);
+    WindowShell* w = open(id);
+    QVERIFY(w);
+    w->updateShape();
+    const QRect panel = w->findChild<QWidget*>(QStringLiteral("Shape1"))->geometry();
+    const QRegion outline = w->mask();
+    // Along each edge of the panel, away from its rounded corners, the window is solid.
+    for (int y = panel.top() + 12; y < panel.bottom() - 12; ++y) {
+        QVERIFY2(outline.contains(QPoint(panel.left(), y)), qPrintable(QString::number(y)));
+        QVERIFY2(outline.contains(QPoint(panel.right(), y)), qPrintable(QString::number(y)));
+    }
+    for (int x = panel.left() + 12; x < panel.right() - 12; ++x) {
+        QVERIFY(outline.contains(QPoint(x, panel.top())));
+        QVERIFY(outline.contains(QPoint(x, panel.bottom())));
+    }
+}
+
+void ShellTest::tabletCaptionsKeepClearOfTheTicks_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QSize>("twipsSize");
+    QTest::addRow("pattern editor paging") << QStringLiteral("上一页") << QSize(855, 255);
+    QTest::addRow("pattern browser paging") << QStringLiteral("下一页") << QSize(900, 435);
+    QTest::addRow("works paging") << QStringLiteral("下一页") << QSize(945, 390);
+    QTest::addRow("two characters") << QStringLiteral("退出") << QSize(900, 435);
+    QTest::addRow("the usual tablet") << QStringLiteral("查找拼音") << QSize(1275, 435);
+}
+
+void ShellTest::tabletCaptionsKeepClearOfTheTicks()
+{
+    QFETCH(QString, caption);
+    QFETCH(QSize, twipsSize);
+    const QSize size(px(twipsSize.width()), px(twipsSize.height()));
+    auto paint = [&](const QString& text) {
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        art::paintTablet(p, QRectF(QPointF(0, 0), QSizeF(size)), text, false);
+        return image;
+    };
+    const QImage bare = paint(QString());
+    const QImage captioned = paint(caption);
+    // Where the caption put ink: every such column lies between the two ticks.
+    int left = size.width(), right = -1;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            if (bare.pixel(x, y) != captioned.pixel(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    QVERIFY2(right >= 0, "no caption drawn");
+    // The ticks: the cinnabar columns of the bare tablet nearest each end.
+    int leftTick = -1, rightTick = size.width();
+    const int cy = size.height() / 2;
+    for (int x = 0; x < size.width() / 2; ++x) {
+        const QColor c = bare.pixelColor(x, cy);
+        if (c.red() > 150 && c.green() < 110)
+            leftTick = x;
+    }
+    for (int x = size.width() - 1; x >= size.width() / 2; --x) {
+        const QColor c = bare.pixelColor(x, cy);
+        if (c.red() > 150 && c.green() < 110)
+            rightTick = x;
+    }
+    QVERIFY(leftTick >= 0 && rightTick < size.width());
+    QVERIFY2(left > leftTick + 2 && right < rightTick - 2,
+             qPrintable(QStringLiteral("caption %1..%2, ticks at %3 and %4").arg(left).arg(right).arg(leftTick).arg(rightTick)));
+}
+
+void ShellTest::secondaryWindowsAreOwnedByTheComposingWindow()
+{
+    QCOMPARE(WindowShell::titleFor(QStringLiteral("作品")), QStringLiteral("作品 — Quillora"));
+    // Beside the composing window: its dialogs, one task bar entry between them.
+    for (WindowId id : {WindowId::Form2, WindowId::Form3}) {
+        WindowShell* w = open(id);
+        QVERIFY(w);
+        QVERIFY(w->windowHandle());
+        QCOMPARE(w->windowHandle()->transientParent(), home->windowHandle());
+        QCOMPARE(w->windowType(), Qt::Dialog);
+        QVERIFY(w->windowFlags().testFlag(Qt::FramelessWindowHint));
+        QVERIFY(home->isVisible());
+        navigator->closeWindow(id);
+    }
+    // In the composing window's place while it hides: the program's one entry.
+    for (WindowId id : {WindowId::Form4, WindowId::Form5, WindowId::Form6, WindowId::Form11}) {
+        WindowShell* w = open(id);
+        QVERIFY(w);
+        QVERIFY(home->isHidden());
+        QCOMPARE(w->windowHandle()->transientParent(), nullptr);
+        QCOMPARE(w->windowType(), Qt::Window);
+        navigator->returnHome(id);
+    }
+}
+
+void ShellTest::windowsOpenWhereTheyWereLastLeft()
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("places.ini"));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QPoint homeAt = screen.topLeft() + QPoint(30, 40);
+    const QPoint worksAt = screen.topLeft() + QPoint(90, 70);
+    const QPoint libraryAt = screen.topLeft() + QPoint(50, 20);
+    {
+        // One run: the writer moves three windows and quits.
+        cleanup();
+        QSettings places(file, QSettings::IniFormat);
+        home = std::make_unique<WindowShell>(QStringLiteral("Form1"), 15300, 8835);
+        navigator = std::make_unique<Navigator>(&places);
+        navigator->setHome(home.get());
+        quillora::testsupport::registerStandIns(*navigator);
+        home->show();
+        home->move(homeAt);
+        WindowShell* works = open(WindowId::Form3);
+        QVERIFY(works);
+        works->move(worksAt);
+        WindowShell* library = open(WindowId::Form5);
+        QVERIFY(library);
+        library->move(libraryAt);
+        navigator->returnHome(WindowId::Form5);
+        navigator->closeWindow(WindowId::Form3);
+        cleanup();
+    }
+    {
+        // The next run: each comes back where it was left; a window never
+        // moved opens where the rules put it.
+        QSettings places(file, QSettings::IniFormat);
+        // The works list keeps its place relative to the composing window.
+        QCOMPARE(places.value(QStringLiteral("windows/Form3")).toPoint(), worksAt - homeAt);
+        home = std::make_unique<WindowShell>(QStringLiteral("Form1"), 15300, 8835);
+        navigator = std::make_unique<Navigator>(&places);
+        navigator->setHome(home.get());
+        quillora::testsupport::registerStandIns(*navigator);
+        QCOMPARE(home->pos(), homeAt);
+        home->show();
+        QCOMPARE(open(WindowId::Form3)->pos(), worksAt);
+        navigator->closeWindow(WindowId::Form3);
+        home->move(home->pos() + QPoint(10, 5));  // it follows the composing window
+        QCOMPARE(open(WindowId::Form3)->pos(), worksAt + QPoint(10, 5));
+        QCOMPARE(open(WindowId::Form5)->pos(), libraryAt);
+        navigator->returnHome(WindowId::Form5);
+        WindowShell* browser = open(WindowId::Form2);
+        QCOMPARE(browser->pos(), home->pos() + QPoint(px(400), px(600)));
+        navigator->closeWindow(WindowId::Form2);
+
+        // A place off every screen is forgotten.
+        places.setValue(QStringLiteral("windows/Form6"), QPoint(-50000, -50000));
+        QVERIFY(QGuiApplication::screenAt(open(WindowId::Form6)->geometry().center()));
+        cleanup();
+    }
 }
 
 QTEST_MAIN(ShellTest)

@@ -22,6 +22,7 @@ using quillora::compose::Form1;
 using quillora::testsupport::ScriptedDialogs;
 using quillora::shell::Navigator;
 using quillora::shell::PictureButton;
+using quillora::shell::ShellLabel;
 using quillora::shell::WindowId;
 using quillora::store::CharacterStore;
 using quillora::works::CollectionFolders;
@@ -42,6 +43,8 @@ private slots:
     void deletesAfterAskingAndShowsTheFirstPage();
     void backsUpAndRestoresThroughTheDialogs();
     void aListTheStoreRefusesIsShown();
+    void keysDeleteOpenAndClose();
+    void longTitlesEndInAnEllipsis();
     void screenshot();
 
 private:
@@ -266,6 +269,13 @@ void Form3Test::deletesAfterAskingAndShowsTheFirstPage()
     QCOMPARE(cell(w, 0), QStringLiteral("作品0"));
     QCOMPARE(w->list().pageOffset(), 0);
 
+    // The deleted work is named nowhere, and a second 删除 has nothing to ask about.
+    QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Label1"))->text(), QString());
+    QVERIFY(!w->findChild<QWidget*>(QStringLiteral("Shape3"))->isVisible());
+    QCOMPARE(w->findChild<QLineEdit*>(QStringLiteral("Text1"))->text(), QString());
+    click(w, QStringLiteral("Image2"));
+    QCOMPARE(dialogs.record().size(), 2);
+
     QTest::mouseClick(w->findChild<QLabel*>(QStringLiteral("Label4_7")), Qt::LeftButton);
     QCOMPARE(w->list().entries()[w->list().selectedIndex()].title, QStringLiteral("作品7"));
 }
@@ -295,11 +305,13 @@ void Form3Test::backsUpAndRestoresThroughTheDialogs()
     click(w, QStringLiteral("Image3"));
     QCOMPARE(dialogs.record(), QStringList(2, QStringLiteral("作品导出完毕！")));
 
+    // Restoring into the same list adds only the work no longer there.
+    QVERIFY(store->exec(QStringLiteral("delete from 作品 where 篇名='it''s 100%'")));
     dialogs.setNextAnswer(QMessageBox::Ok);
     click(w, QStringLiteral("Image5"));
-    QCOMPARE(dialogs.record().last(), QStringLiteral("作品导入完毕！"));
-    QCOMPARE(countWorks(), 6);
-    QCOMPARE(cell(w, 4), QStringLiteral("it's 100%"));
+    QCOMPARE(dialogs.record().last(), QStringLiteral("作品导入完毕！\n已还原1首作品，跳过2首已有的作品。"));
+    QCOMPARE(countWorks(), 3);
+    QCOMPARE(cell(w, 2), QStringLiteral("it's 100%"));
 
     QCOMPARE(requests.size(), 4);
     QVERIFY(requests[0].save);
@@ -315,7 +327,7 @@ void Form3Test::backsUpAndRestoresThroughTheDialogs()
     dialogs.setNextAnswer(QMessageBox::Ok);
     click(w, QStringLiteral("Image5"));
     QCOMPARE(dialogs.record().last(), QStringLiteral("作品导入完毕！"));
-    QCOMPARE(countWorks(), 6);
+    QCOMPARE(countWorks(), 3);
 }
 
 void Form3Test::aListTheStoreRefusesIsShown()
@@ -326,6 +338,73 @@ void Form3Test::aListTheStoreRefusesIsShown()
     QVERIFY(w);
     QCOMPARE(dialogs.record(), QStringList{QStringLiteral("读取失败！\nno such table: 作品")});
     QCOMPARE(cell(w, 0), QString());
+}
+
+void Form3Test::keysDeleteOpenAndClose()
+{
+    addWork(QStringLiteral("春晓"), QStringLiteral("春眠不觉晓|"), QString());
+    addWork(QStringLiteral("静夜思"), QStringLiteral("床前明月光|"), QString());
+    addWork(QStringLiteral("登高"), QStringLiteral("风急天高猿啸哀|"), QString());
+    Form3* w = openWorks();
+    QCOMPARE(w->windowTitle(), QStringLiteral("作品 — Quillora"));
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+
+    QTest::keyClick(w, Qt::Key_Delete);  // nothing selected: nothing asked
+    QVERIFY(dialogs.record().isEmpty());
+    QTest::mouseClick(w->findChild<QLabel*>(QStringLiteral("Label4_0")), Qt::LeftButton);
+    dialogs.setNextAnswer(QMessageBox::Yes);
+    QTest::keyClick(w, Qt::Key_Delete);
+    QCOMPARE(dialogs.record(), QStringList{QStringLiteral("真的要删除该项数据吗？！")});
+    QCOMPARE(countWorks(), 2);
+
+    // The arrows select without the mouse: Down from nothing picks the first work.
+    QTest::keyClick(w, Qt::Key_Down);
+    QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("静夜思"));
+    QTest::keyClick(w, Qt::Key_Down);
+    QTest::keyClick(w, Qt::Key_Down);  // no work below the last: the selection stays
+    QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("登高"));
+    QTest::keyClick(w, Qt::Key_Up);
+    QCOMPARE(w->findChild<QWidget*>(QStringLiteral("Shape3"))->pos(),
+             w->findChild<QLabel*>(QStringLiteral("Label4_0"))->pos());
+    QTest::keyClick(w, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!navigator->window(WindowId::Form3));
+    QCOMPARE(line("Text4"), QStringLiteral("静夜思"));
+
+    w = openWorks();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QTest::keyClick(w, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!navigator->window(WindowId::Form3));
+}
+
+void Form3Test::longTitlesEndInAnEllipsis()
+{
+    const QString longTitle = QStringLiteral("水调歌头·丙辰中秋欢饮达旦大醉作此篇兼怀子由");
+    addWork(longTitle, QStringLiteral("句|"), QString());
+    addWork(QStringLiteral("春晓"), QStringLiteral("句|"), QString());
+    Form3* w = openWorks();
+    auto* first = w->findChild<ShellLabel*>(QStringLiteral("Label4_0"));
+    auto* second = w->findChild<ShellLabel*>(QStringLiteral("Label4_1"));
+    QCOMPARE(first->text(), longTitle);  // the whole title is kept
+    QVERIFY(first->isElided());
+    QVERIFY(!second->isElided());
+    QTest::mouseClick(first, Qt::LeftButton);
+    // The status line keeps the whole title too, and cuts it the same way.
+    QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Label1"))->text(), longTitle);
+    QVERIFY(w->findChild<ShellLabel*>(QStringLiteral("Label1"))->isElided());
+
+    // Drawn, the cut title ends in the ellipsis inside its cell.
+    QImage drawn(first->size(), QImage::Format_ARGB32);
+    drawn.fill(Qt::white);
+    first->render(&drawn);
+    QImage uncut(first->size(), QImage::Format_ARGB32);
+    uncut.fill(Qt::white);
+    first->setElideMode(Qt::ElideNone);
+    first->render(&uncut);
+    QVERIFY(drawn != uncut);
 }
 
 // Saves the window as a picture when QUILLORA_SCREENSHOT names a file.

@@ -178,7 +178,7 @@ TEST_F(WorksListTest, TwoWorksOfOneTitleTakeTheBookOfTheFirst)
     EXPECT_TRUE(second.Label1_1.isEmpty());  // 常用词谱 has no 如梦令
 }
 
-TEST_F(WorksListTest, DeletingShowsTheFirstPageAndKeepsTheSelectedId)
+TEST_F(WorksListTest, DeletingShowsTheFirstPageAndClearsTheSelection)
 {
     using Outcome = WorksList::DeleteOutcome;
     addWorks(100);
@@ -188,19 +188,25 @@ TEST_F(WorksListTest, DeletingShowsTheFirstPageAndKeepsTheSelectedId)
 
     list.nextPage();
     list.click(5);  // 作品85
-    const QString id = list.selectedId();
     EXPECT_EQ(list.deleteSelected(), Outcome::Deleted);
     EXPECT_EQ(list.count(), 99);
     EXPECT_EQ(list.pageOffset(), 0);
     EXPECT_EQ(countWorks(QStringLiteral("作品85")), 0);
-    EXPECT_EQ(list.selectedId(), id);
+    EXPECT_EQ(list.selectedId(), QString());
+    EXPECT_EQ(list.selectedIndex(), -1);
 
-    // The same id again: the work is gone already, nothing else is touched.
-    EXPECT_EQ(list.deleteSelected(), Outcome::Gone);
+    // Nothing is selected now: a second 删除 has nothing to act on.
+    EXPECT_EQ(list.deleteSelected(), Outcome::Nothing);
     EXPECT_EQ(countWorks(), 99);
 
+    // A work deleted behind the list's back: gone, and no longer selected.
+    list.click(0);
+    ASSERT_TRUE(store->exec(QStringLiteral("delete from 作品 where 篇名='作品0'")));
+    EXPECT_EQ(list.deleteSelected(), Outcome::Gone);
+    EXPECT_EQ(list.selectedId(), QString());
+
     list.click(3);
-    EXPECT_EQ(list.entries()[list.selectedIndex()].title, QStringLiteral("作品3"));
+    EXPECT_EQ(list.entries()[list.selectedIndex()].title, QStringLiteral("作品4"));
     EXPECT_EQ(list.deleteSelected(), Outcome::Deleted);
-    EXPECT_EQ(countWorks(QStringLiteral("作品3")), 0);
+    EXPECT_EQ(countWorks(QStringLiteral("作品4")), 0);
 }

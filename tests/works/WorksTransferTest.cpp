@@ -81,14 +81,23 @@ TEST_F(WorksTransferTest, ExportedWorksComeBackWithTheirTitlesAsTheyWere)
     EXPECT_EQ(exportMessage(exported), QStringLiteral("作品导出完毕！"));
     EXPECT_EQ(readFile(path).size(), 2730);
 
+    // Restored into the list it came from, the backup adds nothing.
+    const ImportResult again = importWorks(*store, path);
+    EXPECT_EQ(again.status, Status::Done);
+    EXPECT_EQ(again.imported, 0);
+    EXPECT_EQ(again.skipped, 3);
+    EXPECT_EQ(importMessage(again), QStringLiteral("作品导入完毕！\n已还原0首作品，跳过3首已有的作品。"));
+    EXPECT_EQ(countWorks(), 3);
+
+    ASSERT_TRUE(store->exec(QStringLiteral("delete from 作品")));
     const ImportResult imported = importWorks(*store, path);
     EXPECT_EQ(imported.status, Status::Done);
     EXPECT_EQ(imported.imported, 3);
-    EXPECT_EQ(importMessage(imported), QStringLiteral("作品导入完毕！"));
-    EXPECT_EQ(countWorks(), 6);
+    EXPECT_EQ(importMessage(imported), QStringLiteral("作品导入完毕！\n已还原3首作品。"));
+    EXPECT_EQ(countWorks(), 3);
     // Without their padding the titles are found again, quote and percent sign included.
-    EXPECT_EQ(countWorks(QStringLiteral("春晓")), 2);
-    EXPECT_EQ(countWorks(QStringLiteral("it's 100%")), 2);
+    EXPECT_EQ(countWorks(QStringLiteral("春晓")), 1);
+    EXPECT_EQ(countWorks(QStringLiteral("it's 100%")), 1);
 
     ASSERT_TRUE(store->Open(QStringLiteral("select *from 作品 where id=?"), 6));
     EXPECT_EQ(store->text(QStringLiteral("正文")), QStringLiteral("床前明月光|"));
@@ -98,7 +107,7 @@ TEST_F(WorksTransferTest, ExportedWorksComeBackWithTheirTitlesAsTheyWere)
 
     WorksList list(*store);
     list.load();
-    EXPECT_EQ(list.reopen(4).Text2, QStringLiteral("a\r\nb\r\n"));
+    EXPECT_EQ(list.reopen(1).Text2, QStringLiteral("a\r\nb\r\n"));
 }
 
 TEST_F(WorksTransferTest, AnEmptyTableExportsAnEmptyFile)
@@ -178,9 +187,33 @@ TEST_F(WorksTransferTest, AnIncompleteRecordAndBadBytesAreReported)
     EXPECT_EQ(imported.imported, 2);
     EXPECT_EQ(countWorks(), 2);
     EXPECT_EQ(importMessage(imported),
-              QStringLiteral("作品导入完毕！\n文件末尾的 300 个字节不足一条记录（每条 910 字节），已忽略。\n"
+              QStringLiteral("作品导入完毕！\n已还原2首作品。\n文件末尾的 300 个字节不足一条记录（每条 910 字节），已忽略。\n"
                              "以下记录含有不是 GBK 的字节，已用“\uFFFD”代替：\n第 3 条\n"
                              "以下记录只有空白填充，已跳过：\n第 2 条"));
+}
+
+TEST_F(WorksTransferTest, AWorkAlreadyStoredIsSkipped)
+{
+    // Stored with blanks round its fields, as an older import left them.
+    addWork(QStringLiteral("春晓  "), QStringLiteral(" 春眠不觉晓|"), QStringLiteral("浣溪沙"));
+    const WorkRecord same{QStringLiteral("春晓"), QStringLiteral("春眠不觉晓|"), QStringLiteral("某人"), {}, {},
+                          QStringLiteral("浣溪沙"), QStringLiteral("常用词谱")};
+    WorkRecord otherBody = same;
+    otherBody.body = QStringLiteral("处处闻啼鸟|");
+    WorkRecord otherBook = same;
+    otherBook.patternBook = QStringLiteral("白香词谱");
+    WorkRecord otherPattern = same;
+    otherPattern.pattern = QStringLiteral("○●-");
+    const QString path = dir.filePath(QStringLiteral("mixed.sj"));
+    // The same work twice in the file is added once.
+    writeFile(path, encodeRecords({same, otherBody, otherBook, otherPattern, otherBody}));
+
+    const ImportResult imported = importWorks(*store, path);
+    EXPECT_EQ(imported.status, Status::Done);
+    EXPECT_EQ(imported.imported, 3);
+    EXPECT_EQ(imported.skipped, 2);
+    EXPECT_EQ(importMessage(imported), QStringLiteral("作品导入完毕！\n已还原3首作品，跳过2首已有的作品。"));
+    EXPECT_EQ(countWorks(), 4);
 }
 
 TEST_F(WorksTransferTest, AFailedOrCancelledImportLeavesTheTableAsItWas)

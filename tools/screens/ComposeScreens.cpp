@@ -4,6 +4,7 @@
 //   xvfb-run -a -s "-screen 0 1280x800x24" quillora-screens DATABASE OUT_DIR
 #include "Windows.h"
 
+#include "chars/Form11.h"
 #include "compose/ComposeLogic.h"
 #include "compose/Form1.h"
 #include "library/Form5.h"
@@ -12,12 +13,14 @@
 #include "shell/LetterKeyboard.h"
 #include "shell/Navigator.h"
 #include "store/CharacterStore.h"
+#include "works/Form3.h"
 #include "works/WorksTransfer.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -84,6 +87,7 @@ void seedWorks(quillora::store::CharacterStore& store)
         {"春晓", "春眠不觉晓，\r\n处处闻啼鸟。\r\n夜来风雨声，\r\n花落知多少。"},
         {"静夜思", "床前明月光，\r\n疑是地上霜。\r\n举头望明月，\r\n低头思故乡。"},
         {"登鹳雀楼", "白日依山尽，\r\n黄河入海流。\r\n欲穷千里目，\r\n更上一层楼。"},
+        {"水调歌头·丙辰中秋欢饮达旦大醉作此篇兼怀子由", "明月几时有？\r\n把酒问青天。"},
     };
     for (const auto& w : works) {
         quillora::compose::WorkToSave work{QString::fromUtf8(w.title), QString::fromUtf8(w.body), {}, {}};
@@ -163,6 +167,10 @@ int main(int argc, char* argv[])
 
     // 作品: the works list beside it.
     form.Image10_Click();
+    if (auto* works = static_cast<quillora::works::Form3*>(navigator.window(WindowId::Form3))) {
+        works->Label4_MouseDown(3);
+        works->Label4_Click(3);
+    }
     camera.shoot(navigator.window(WindowId::Form3), QStringLiteral("Form3"));
     navigator.closeWindow(WindowId::Form3);
 
@@ -177,6 +185,14 @@ int main(int argc, char* argv[])
         window->move(40, 40);
         if (id == WindowId::Form5)
             static_cast<quillora::library::Form5*>(window)->Label4_Click(2);
+        if (id == WindowId::Form11) {
+            // The character search open, a character found and its record shown.
+            auto* tables = static_cast<quillora::chars::Form11*>(window);
+            tables->Image2_Click(quillora::chars::Form11::FindCharacter);
+            if (auto* box = tables->findChild<QLineEdit*>(QStringLiteral("Text6")))
+                box->setText(QStringLiteral("花"));
+            tables->Label3_Click(0);
+        }
         camera.shoot(window, QString::fromLatin1(name));
         navigator.returnHome(id);
     }
