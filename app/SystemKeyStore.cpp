@@ -49,7 +49,10 @@ bool SystemKeyStore::write(const QString& key, QString* error)
 
 #else
 
-std::optional<QString> SystemKeyStore::read() { return std::nullopt; }
+std::optional<QString> SystemKeyStore::read()
+{
+    return std::nullopt;
+}
 
 bool SystemKeyStore::write(const QString&, QString* error)
 {

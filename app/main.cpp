@@ -2,12 +2,12 @@
 #include "Windows.h"
 
 #include "QuilloraVersion.h"
+#include "SystemKeyStore.h"
 #include "compose/Form1.h"
 #include "shell/AppIcon.h"
 #include "shell/Dialogs.h"
 #include "shell/LetterKeyboard.h"
 #include "shell/Navigator.h"
-#include "SystemKeyStore.h"
 #include "store/CharacterStore.h"
 #include "store/DatabaseKey.h"
 #include "store/DatabaseLocation.h"
@@ -56,10 +56,10 @@ bool openWithWritersKey(quillora::store::CharacterStore& store, const quillora::
     if (interactive && !qEnvironmentVariableIsSet("QUILLORA_NONINTERACTIVE")) {
         for (int attempt = 0; attempt < 3; ++attempt) {
             bool ok = false;
-            const QString typed = QInputDialog::getText(
-                nullptr, QStringLiteral("Quillora"),
-                attempt == 0 ? QStringLiteral("数据库的密码：") : QStringLiteral("密码不对，请再输入一次："),
-                QLineEdit::Password, QString(), &ok);
+            const QString typed = QInputDialog::getText(nullptr, QStringLiteral("Quillora"),
+                                                        attempt == 0 ? QStringLiteral("数据库的密码：")
+                                                                     : QStringLiteral("密码不对，请再输入一次："),
+                                                        QLineEdit::Password, QString(), &ok);
             if (!ok)
                 break;
             if (store.connectWith(typed))
@@ -74,7 +74,8 @@ bool openWithWritersKey(quillora::store::CharacterStore& store, const quillora::
 bool wantsWindows(int argc, char* argv[])
 {
     for (int i = 1; i < argc; ++i) {
-        for (const char* option : {"--version", "-version", "--help", "-help", "-h", "--help-all", "--import", "-import"}) {
+        for (const char* option :
+             {"--version", "-version", "--help", "-help", "-h", "--help-all", "--import", "-import"}) {
             if (std::strcmp(argv[i], option) == 0)
                 return false;
         }
@@ -147,7 +148,8 @@ int main(int argc, char* argv[])
     quillora::works::CollectionFolders folders;
     quillora::shell::Dialogs dialogs;
     // The writer's choices kept between runs (the active rhyme book, where each window was left).
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quillora"), QStringLiteral("Quillora"));
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Quillora"),
+                       QStringLiteral("Quillora"));
     quillora::shell::Navigator navigator(&settings);
     quillora::app::registerWindows(navigator, store, dialogs, searchModes, folders);
 
@@ -169,7 +171,8 @@ int main(int argc, char* argv[])
         QCoreApplication::exit(failed);
     };
     // The thread keeps its own copy of `connected`, which only runs from the event loop.
-    store.startConnect([app = app.get(), connected] { QMetaObject::invokeMethod(app, connected, Qt::QueuedConnection); });
+    store.startConnect(
+        [app = app.get(), connected] { QMetaObject::invokeMethod(app, connected, Qt::QueuedConnection); });
     const int status = app->exec();
     return failed ? failed : status;
 }

@@ -64,8 +64,11 @@ struct Bench {
                 poems << poem;
         }
         for (int i = 0; i < kBatch; ++i) {
-            QJsonObject line{{"poem", poems[i % poems.size()]}, {"book", "平水韵"}, {"tune", "auto"},
-                             {"title", "题"}, {"rules", true}};
+            QJsonObject line {{"poem", poems[i % poems.size()]},
+                              {"book", "平水韵"},
+                              {"tune", "auto"},
+                              {"title", "题"},
+                              {"rules", true}};
             batch += QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
         }
     }
@@ -107,7 +110,7 @@ void RulesInMemory(benchmark::State& state)
     std::size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(
-            analysis::judgeByRules(poems[i++ % poems.size()], QString(), {}, analysis::RulesBooks{&table, nullptr}));
+            analysis::judgeByRules(poems[i++ % poems.size()], QString(), {}, analysis::RulesBooks {&table, nullptr}));
     }
     state.SetItemsProcessed(state.iterations());
 }

@@ -25,13 +25,15 @@ struct Database {
 bool insertPoem(CharacterStore& store, const QString& title, const QString& author, const QString& text,
                 const QString& year)
 {
-    return store.exec(QStringLiteral("insert into 诗词库 (标题, 作者, 正文, 年代, 拼音, 作者拼音) values (?, ?, ?, ?, ?, ?)"),
-                      {title, author, text, year, PinyinInitials(title).left(8) + u' ', PinyinInitials(author) + u' '});
+    return store.exec(
+        QStringLiteral("insert into 诗词库 (标题, 作者, 正文, 年代, 拼音, 作者拼音) values (?, ?, ?, ?, ?, ?)"),
+        {title, author, text, year, PinyinInitials(title).left(8) + u' ', PinyinInitials(author) + u' '});
 }
 
 bool insertAuthor(CharacterStore& store, const QString& name)
 {
-    return store.exec(QStringLiteral("insert into 作者 (姓名, 拼音) values (?, ?)"), {name, PinyinInitials(name) + u' '});
+    return store.exec(QStringLiteral("insert into 作者 (姓名, 拼音) values (?, ?)"),
+                      {name, PinyinInitials(name) + u' '});
 }
 
 // The bundled library, from the data files the program's database is built from.
@@ -49,7 +51,9 @@ Database* bundled()
             poems.readLine();  // heading
             while (!poems.atEnd()) {
                 const QStringList f = QString::fromUtf8(poems.readLine()).chopped(1).split(u'\t');
-                if (f.size() >= 4 && insertPoem(*d->store, f[0], f[1], QString(f[2]).replace(QStringLiteral("\\r\\n"), QStringLiteral("\r\n")), f[3]))
+                if (f.size() >= 4 &&
+                    insertPoem(*d->store, f[0], f[1],
+                               QString(f[2]).replace(QStringLiteral("\\r\\n"), QStringLiteral("\r\n")), f[3]))
                     ++d->poems;
             }
         }
@@ -207,12 +211,30 @@ void writeInPlace(benchmark::State& state, Database* db)
     state.SetLabel(kWriteNames[kind]);
 }
 
-void BundledLibrarySearch(benchmark::State& state) { searchKeystroke(state, bundled()); }
-void CorpusSearch(benchmark::State& state) { searchKeystroke(state, corpus()); }
-void BundledLibrarySearchAfterChange(benchmark::State& state) { searchAfterChange(state, bundled()); }
-void CorpusSearchAfterChange(benchmark::State& state) { searchAfterChange(state, corpus()); }
-void CorpusSearchAfterWrite(benchmark::State& state) { searchAfterWrite(state, corpus()); }
-void CorpusWrite(benchmark::State& state) { writeInPlace(state, corpus()); }
+void BundledLibrarySearch(benchmark::State& state)
+{
+    searchKeystroke(state, bundled());
+}
+void CorpusSearch(benchmark::State& state)
+{
+    searchKeystroke(state, corpus());
+}
+void BundledLibrarySearchAfterChange(benchmark::State& state)
+{
+    searchAfterChange(state, bundled());
+}
+void CorpusSearchAfterChange(benchmark::State& state)
+{
+    searchAfterChange(state, corpus());
+}
+void CorpusSearchAfterWrite(benchmark::State& state)
+{
+    searchAfterWrite(state, corpus());
+}
+void CorpusWrite(benchmark::State& state)
+{
+    writeInPlace(state, corpus());
+}
 
 BENCHMARK(BundledLibrarySearch)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BundledLibrarySearchAfterChange)->Unit(benchmark::kMillisecond);

@@ -75,7 +75,12 @@ void EncodeAndDecodeTenThousandRecords(benchmark::State& state)
 {
     QList<WorkRecord> works;
     for (int i = 0; i < kWorks; ++i)
-        works.append({QStringLiteral("黄鹤楼%1").arg(i), kBody, {}, {}, kPattern, QStringLiteral("七律"),
+        works.append({QStringLiteral("黄鹤楼%1").arg(i),
+                      kBody,
+                      {},
+                      {},
+                      kPattern,
+                      QStringLiteral("七律"),
                       QStringLiteral("常用词谱")});
     for (auto _ : state) {
         const QByteArray bytes = encodeRecords(works);

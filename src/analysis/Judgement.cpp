@@ -32,7 +32,7 @@ Judgement judge(const ComposeBoxes& before, const ToneSource& source, JudgementD
     b.Text6 = text::toCrLf(b.Text6);
     JudgementDetail scratch;
     JudgementDetail& d = detail ? *detail : scratch;
-    d = JudgementDetail{};
+    d = JudgementDetail {};
 
     b.Text13 = kRhymeHeader;
     b.Text12.clear();
@@ -104,7 +104,7 @@ struct Judge::Cached {
     qlonglong dataVersion = -1;
 };
 
-Judge::Judge(store::CharacterStore& store) : store_(store) {}
+Judge::Judge(store::CharacterStore& store) : store_(store) { }
 
 Judge::~Judge() = default;
 
@@ -115,7 +115,8 @@ Judgement Judge::run(const ComposeBoxes& before)
 
 Judgement Judge::run(const ComposeBoxes& before, JudgementDetail* detail)
 {
-    return judge(before, [this](RhymeBook book) -> const ToneLookup* { return table(book); }, detail);
+    return judge(
+        before, [this](RhymeBook book) -> const ToneLookup* { return table(book); }, detail);
 }
 
 const ToneTable* Judge::table(RhymeBook book)
@@ -128,8 +129,7 @@ const ToneTable* Judge::table(RhymeBook book)
         store_.Close();
     }
     auto& cached = cache_[static_cast<std::size_t>(book)];
-    if (cached && dataVersion >= 0 && cached->generation == store_.generation() &&
-        cached->dataVersion == dataVersion)
+    if (cached && dataVersion >= 0 && cached->generation == store_.generation() && cached->dataVersion == dataVersion)
         return &cached->table;
 
     cached.reset();

@@ -21,11 +21,11 @@ class ToneTable;
 
 // The composing window's boxes that a judgement reads or writes (CR LF line breaks).
 struct ComposeBoxes {
-    QString Command2;   // the active rhyme book: "中华新韵", "平水韵", "词林正韵" or "中华通韵"
-    QString Text2;      // poem
-    QString Text4;      // title
-    QString Text5;      // pattern lines
-    QString Label1_1;   // tune name (Label1(1))
+    QString Command2;  // the active rhyme book: "中华新韵", "平水韵", "词林正韵" or "中华通韵"
+    QString Text2;     // poem
+    QString Text4;     // title
+    QString Text5;     // pattern lines
+    QString Label1_1;  // tune name (Label1(1))
     QString Text6, Text8, Text12, Text13, Label2, Label3, Label4;  // results
 };
 
@@ -55,7 +55,7 @@ Judgement judge(const ComposeBoxes& before, const ToneSource& source, JudgementD
 // the store reports no change.
 class Judge {
 public:
-    explicit Judge(store::CharacterStore& store);   // keeps the rhyme book in memory, reloads when the store changed
+    explicit Judge(store::CharacterStore& store);  // keeps the rhyme book in memory, reloads when the store changed
     ~Judge();
     Judge(const Judge&) = delete;
     Judge& operator=(const Judge&) = delete;

@@ -50,8 +50,7 @@ std::size_t closingBracket(TextView text, std::size_t open)
 }
 
 // Calls f with every poem character of text, in order (see poemCharacters).
-template <typename F>
-void forEachPoemCharacter(TextView text, F&& f)
+template <typename F> void forEachPoemCharacter(TextView text, F&& f)
 {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char32_t c = text[i];
@@ -220,9 +219,8 @@ Text toneColumn(TextView poem, const ToneLookup& table)
     Text out;
     out.reserve(poem.size() * 2 + 4);
     for (const Text& line : SplitLines(poem, true)) {
-        forEachPoemCharacter(line, [&](char32_t c) {
-            out.push_back(c == kLostCharacter ? kNotInBook : table.ToneMarkOf(c));
-        });
+        forEachPoemCharacter(
+            line, [&](char32_t c) { out.push_back(c == kLostCharacter ? kNotInBook : table.ToneMarkOf(c)); });
         out += kCrLf;
     }
     out += kCrLf;
@@ -340,8 +338,8 @@ RhymeLines JudgeRhymes(TextView pattern, TextView poem, const ToneLookup& table)
         const Text& pl = patternLine(i);
         if (!pl.empty() && isRhymeSymbol(pl.back())) {
             const RhymeFoot& foot = result.feet[f++];
-            result.lines += toQString(TextView(&foot.symbol, 1)) + QStringLiteral("----") + foot.group +
-                            QStringLiteral("\r\n");
+            result.lines +=
+                toQString(TextView(&foot.symbol, 1)) + QStringLiteral("----") + foot.group + QStringLiteral("\r\n");
             result.rhymeChanged |= foot.changed;
         } else if (!pl.empty() && !poemLine(i).empty()) {
             result.lines += QStringLiteral("------\r\n");

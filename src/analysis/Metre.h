@@ -64,10 +64,10 @@ using GroupColumn = std::vector<QStringList>;
 // A rhyme foot: the last character of a poem line whose pattern line ends in
 // △ or ▲.
 struct RhymeFoot {
-    std::size_t line = 0;    // from 0
-    char32_t symbol = 0;     // △ or ▲
-    QString group;           // the group it rhymes in; empty when the line has no character
-    bool changed = false;    // no group it shares with the other feet
+    std::size_t line = 0;  // from 0
+    char32_t symbol = 0;   // △ or ▲
+    QString group;         // the group it rhymes in; empty when the line has no character
+    bool changed = false;  // no group it shares with the other feet
 };
 
 // JudgeRhymes without the window. A foot counts in the group the most feet
@@ -75,8 +75,8 @@ struct RhymeFoot {
 // when no group covers every foot. 词林正韵 weighs only the readings of the
 // tone class the symbol asks for (平 for △, 仄 for ▲), when the foot has one.
 struct RhymeLines {
-    QString lines;           // Text12
-    GroupColumn groups;      // feet shown in the group they rhyme in
+    QString lines;       // Text12
+    GroupColumn groups;  // feet shown in the group they rhyme in
     std::vector<RhymeFoot> feet;
     bool rhymeChanged = false;
 };

@@ -9,13 +9,13 @@ namespace quillora::analysis {
 inline const QString kCommonPatternBook = QStringLiteral("常用词谱");
 inline const QString kBaixiangPatternBook = QStringLiteral("白香词谱");
 inline const QString kQindingPatternBook = QStringLiteral("钦定词谱");
-inline const QStringList kPatternBooks{kCommonPatternBook, kBaixiangPatternBook, kQindingPatternBook};
+inline const QStringList kPatternBooks {kCommonPatternBook, kBaixiangPatternBook, kQindingPatternBook};
 
 // What picking a stored pattern-book row puts into the composing window.
 struct PatternPick {
-    QString Label1_1;  // tune name (also the caption Label11)
-    QString Text5;     // pattern lines
-    QString Text3;     // example lines
+    QString Label1_1;                   // tune name (also the caption Label11)
+    QString Text5;                      // pattern lines
+    QString Text3;                      // example lines
     QString book = kCommonPatternBook;  // the table the row came from; a saved work names it in 词谱名
 };
 

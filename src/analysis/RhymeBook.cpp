@@ -60,15 +60,14 @@ RhymeBook nextRhymeBook(RhymeBook book)
 const QStringList& RhymeGroupNames(RhymeBook book)
 {
     static const QStringList xinyun = splitNames("麻波皆开微豪尤寒文唐庚齐支姑");
-    static const QStringList pingshui = splitNames(
-        "东冬江支缁微鱼虞齐佳灰真文元寒删先萧肴豪歌麻阳筐青蒸尤侵覃盐咸"
-        "董肿讲纸尾语雨荠蟹贿轸吻阮旱潸铣小巧皓哿马养梗迥有寝感琰槛"
-        "送宋绛置邃未御遇霁泰卦队震问愿翰谏霰啸效号个驾漾敬径宥沁勘艳陷"
-        "屋沃觉质物月曷黠屑药陌锡职缉合叶洽");
+    static const QStringList pingshui = splitNames("东冬江支缁微鱼虞齐佳灰真文元寒删先萧肴豪歌麻阳筐青蒸尤侵覃盐咸"
+                                                   "董肿讲纸尾语雨荠蟹贿轸吻阮旱潸铣小巧皓哿马养梗迥有寝感琰槛"
+                                                   "送宋绛置邃未御遇霁泰卦队震问愿翰谏霰啸效号个驾漾敬径宥沁勘艳陷"
+                                                   "屋沃觉质物月曷黠屑药陌锡职缉合叶洽");
     static const QStringList cilin = {
-        QStringLiteral("第一部"), QStringLiteral("第二部"), QStringLiteral("第三部"), QStringLiteral("第四部"),
-        QStringLiteral("第五部"), QStringLiteral("第六部"), QStringLiteral("第七部"), QStringLiteral("第八部"),
-        QStringLiteral("第九部"), QStringLiteral("第十部"), QStringLiteral("第十一部"), QStringLiteral("第十二部"),
+        QStringLiteral("第一部"),   QStringLiteral("第二部"),   QStringLiteral("第三部"),   QStringLiteral("第四部"),
+        QStringLiteral("第五部"),   QStringLiteral("第六部"),   QStringLiteral("第七部"),   QStringLiteral("第八部"),
+        QStringLiteral("第九部"),   QStringLiteral("第十部"),   QStringLiteral("第十一部"), QStringLiteral("第十二部"),
         QStringLiteral("第十三部"), QStringLiteral("第十四部"), QStringLiteral("第十五部"), QStringLiteral("第十六部"),
         QStringLiteral("第十七部"), QStringLiteral("第十八部"), QStringLiteral("第十九部")};
     static const QStringList tongyun = splitNames("啊喔鹅衣乌迂哀欸熬欧安恩昂英雍儿");

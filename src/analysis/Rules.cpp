@@ -79,7 +79,7 @@ bool contains(const std::vector<int>& v, int x)
 bool pingshuiNeighbours(int a, int b)
 {
     static const std::vector<std::vector<int>> families = {
-        {1, 2},  {3, 23},         {4, 6, 9},    {7, 8},       {10, 11},
+        {1, 2},       {3, 23},          {4, 6, 9},    {7, 8},       {10, 11},
         {12, 13, 14}, {14, 15, 16, 17}, {18, 19, 20}, {24, 25, 26}, {29, 30, 31},
     };
     if (a == b)
@@ -132,12 +132,14 @@ bool isRhymeSymbol(char32_t s)
 // Collects notes, one per position: the first said stands.
 class Notes {
 public:
-    explicit Notes(RulesVerdict& v) : v_(v) {}
+    explicit Notes(RulesVerdict& v) : v_(v) { }
 
     bool taken(int line, int pos) const
     {
-        return std::any_of(v_.faults.begin(), v_.faults.end(), [&](const RuleNote& n) { return n.line == line && n.pos == pos; }) ||
-               std::any_of(v_.licensed.begin(), v_.licensed.end(), [&](const RuleNote& n) { return n.line == line && n.pos == pos; });
+        return std::any_of(v_.faults.begin(), v_.faults.end(),
+                           [&](const RuleNote& n) { return n.line == line && n.pos == pos; }) ||
+               std::any_of(v_.licensed.begin(), v_.licensed.end(),
+                           [&](const RuleNote& n) { return n.line == line && n.pos == pos; });
     }
     void fault(int line, int pos, const QString& kind, const QString& text)
     {
@@ -165,9 +167,9 @@ void sortNotes(std::vector<RuleNote>& notes)
 struct LineWork {
     TextView chars;
     bool judged = false;              // the line has the form's length
-    std::array<Tones, 8> options{};   // the tones the book allows, 0 unknown
-    std::array<bool, 8> entering{};   // both readings, one of them 入声: taken as 入声 first
-    std::array<bool, 8> level{};      // the tone taken at each position
+    std::array<Tones, 8> options {};  // the tones the book allows, 0 unknown
+    std::array<bool, 8> entering {};  // both readings, one of them 入声: taken as 入声 first
+    std::array<bool, 8> level {};     // the tone taken at each position
     bool rescued = false;             // a 拗 at the fourth core position saved by the next line
     bool rescues = false;             // this line's third core position saves the line before
 };
@@ -184,8 +186,8 @@ struct LineMark {
 // second is the tone the line's second position should have.
 // The texts are made only when explain is set: the rules try many readings
 // and types before they settle on one.
-std::vector<LineMark> judgeLine(const RegulatedForm& form, int i, bool second, const LineWork& w,
-                                const LineWork* prev, bool explain)
+std::vector<LineMark> judgeLine(const RegulatedForm& form, int i, bool second, const LineWork& w, const LineWork* prev,
+                                bool explain)
 {
     std::vector<LineMark> out;
     const auto say = [explain](auto make) { return explain ? make() : QString(); };
@@ -228,20 +230,26 @@ std::vector<LineMark> judgeLine(const RegulatedForm& form, int i, bool second, c
     if (!coreSecond && !levelEnd) {  // 仄仄平平仄
         if (!lv(4)) {
             if (w.rescued) {
-                const QString text = say([&] { return QStringLiteral("第%1字拗，对句第%2字用平声相救").arg(at(4)).arg(at(3)); });
+                const QString text =
+                    say([&] { return QStringLiteral("第%1字拗，对句第%2字用平声相救").arg(at(4)).arg(at(3)); });
                 out.push_back({at(4), "对句相救", text, false});
                 if (!lv(3))
                     out.push_back({at(3), "对句相救", text, false});
             } else {
-                out.push_back({at(4), "拗而不救",
-                               say([&] { return QStringLiteral("第%1字应平而仄，对句第%2字未用平声相救").arg(at(4)).arg(at(3)); }), true});
+                out.push_back(
+                    {at(4), "拗而不救", say([&] {
+                         return QStringLiteral("第%1字应平而仄，对句第%2字未用平声相救").arg(at(4)).arg(at(3));
+                     }),
+                     true});
             }
         } else if (!lv(3)) {
-            out.push_back({at(3), "小拗", say([&] { return QStringLiteral("第%1字用仄（仄仄仄平仄），可不救").arg(at(3)); }), false});
+            out.push_back({at(3), "小拗",
+                           say([&] { return QStringLiteral("第%1字用仄（仄仄仄平仄），可不救").arg(at(3)); }), false});
         }
     } else if (coreSecond && levelEnd) {  // 平平仄仄平
         if (w.rescues)
-            out.push_back({at(3), "对句相救", say([&] { return QStringLiteral("第%1字用平，救出句之拗").arg(at(3)); }), false});
+            out.push_back(
+                {at(3), "对句相救", say([&] { return QStringLiteral("第%1字用平，救出句之拗").arg(at(3)); }), false});
         if (lv(4)) {
             if (lv(3) && lv(5))
                 out.push_back({at(4), "三平尾", say([&] { return QStringLiteral("句末三字皆平"); }), true});
@@ -253,7 +261,8 @@ std::vector<LineMark> judgeLine(const RegulatedForm& form, int i, bool second, c
                 out.push_back({at(1), "孤平",
                                say([&] { return QStringLiteral("第%1字仄，韵脚外只剩一个平声字").arg(at(1)); }), true});
             } else {
-                const QString text = say([&] { return QStringLiteral("第%1字仄，第%2字用平自救").arg(at(1)).arg(at(3)); });
+                const QString text =
+                    say([&] { return QStringLiteral("第%1字仄，第%2字用平自救").arg(at(1)).arg(at(3)); });
                 out.push_back({at(1), "本句自救", text, false});
                 out.push_back({at(3), "本句自救", text, false});
             }
@@ -261,12 +270,16 @@ std::vector<LineMark> judgeLine(const RegulatedForm& form, int i, bool second, c
     } else if (coreSecond && !levelEnd) {  // 平平平仄仄
         if (lv(4)) {
             if (!lv(3) && lv(1)) {
-                const QString text = say([&] { return QStringLiteral("第%1、%2字平仄互换，第%3字平").arg(at(3)).arg(at(4)).arg(at(1)); });
+                const QString text = say(
+                    [&] { return QStringLiteral("第%1、%2字平仄互换，第%3字平").arg(at(3)).arg(at(4)).arg(at(1)); });
                 out.push_back({at(3), "特拗", text, false});
                 out.push_back({at(4), "特拗", text, false});
             } else if (!lv(3)) {
-                out.push_back({at(4), "拗而不救",
-                               say([&] { return QStringLiteral("第%1、%2字平仄互换而第%3字仄").arg(at(3)).arg(at(4)).arg(at(1)); }), true});
+                out.push_back(
+                    {at(4), "拗而不救", say([&] {
+                         return QStringLiteral("第%1、%2字平仄互换而第%3字仄").arg(at(3)).arg(at(4)).arg(at(1));
+                     }),
+                     true});
             } else {
                 out.push_back({at(4), "平仄", say([&] { return QStringLiteral("第%1字应仄").arg(at(4)); }), true});
             }
@@ -325,13 +338,13 @@ std::array<bool, 8> idealTones(const RegulatedForm& form, int i, bool second)
     const bool coreSecond = form.characters == 7 ? !second : second;
     const bool levelEnd = form.rhymes(i) == form.levelRhyme;
     static constexpr std::array<std::array<bool, 5>, 4> cores = {{
-        {false, false, true, true, false},   // 仄仄平平仄
-        {false, false, false, true, true},   // 仄仄仄平平
-        {true, true, true, false, false},    // 平平平仄仄
-        {true, true, false, false, true},    // 平平仄仄平
+        {false, false, true, true, false},  // 仄仄平平仄
+        {false, false, false, true, true},  // 仄仄仄平平
+        {true, true, true, false, false},   // 平平平仄仄
+        {true, true, false, false, true},   // 平平仄仄平
     }};
     const auto& core = cores[static_cast<std::size_t>((coreSecond ? 2 : 0) + (levelEnd ? 1 : 0))];
-    std::array<bool, 8> out{};
+    std::array<bool, 8> out {};
     std::size_t at = 0;
     if (form.characters == 7) {
         out[0] = out[1] = !coreSecond;
@@ -342,8 +355,8 @@ std::array<bool, 8> idealTones(const RegulatedForm& form, int i, bool second)
     return out;
 }
 
-std::vector<LineMark> attemptLine(const RegulatedForm& form, int i, bool second,
-                                  LineWork& line, const LineWork* prev, const LineWork* partner, bool explain)
+std::vector<LineMark> attemptLine(const RegulatedForm& form, int i, bool second, LineWork& line, const LineWork* prev,
+                                  const LineWork* partner, bool explain)
 {
     const std::size_t size = static_cast<std::size_t>(form.characters);
     const std::size_t off = size - 5;
@@ -433,30 +446,118 @@ std::vector<int> cilinSectionsOf(int g)
 {
     // 平水韵 group numbers 1–108 (5 and 65 are empty) to 词林正韵 部.
     static const std::array<std::array<std::uint8_t, 2>, 109> map = [] {
-        std::array<std::array<std::uint8_t, 2>, 109> m{};
+        std::array<std::array<std::uint8_t, 2>, 109> m {};
         const std::pair<int, std::array<std::uint8_t, 2>> rows[] = {
             // 平
-            {1, {1, 0}}, {2, {1, 0}}, {3, {2, 0}}, {4, {3, 0}}, {6, {3, 0}}, {7, {4, 0}}, {8, {4, 0}},
-            {9, {3, 0}}, {10, {5, 10}}, {11, {3, 5}}, {12, {6, 0}}, {13, {6, 0}}, {14, {6, 7}}, {15, {7, 0}},
-            {16, {7, 0}}, {17, {7, 0}}, {18, {8, 0}}, {19, {8, 0}}, {20, {8, 0}}, {21, {9, 0}}, {22, {10, 0}},
-            {23, {2, 0}}, {24, {11, 0}}, {25, {11, 0}}, {26, {11, 0}}, {27, {12, 0}}, {28, {13, 0}},
-            {29, {14, 0}}, {30, {14, 0}}, {31, {14, 0}},
+            {1, {1, 0}},
+            {2, {1, 0}},
+            {3, {2, 0}},
+            {4, {3, 0}},
+            {6, {3, 0}},
+            {7, {4, 0}},
+            {8, {4, 0}},
+            {9, {3, 0}},
+            {10, {5, 10}},
+            {11, {3, 5}},
+            {12, {6, 0}},
+            {13, {6, 0}},
+            {14, {6, 7}},
+            {15, {7, 0}},
+            {16, {7, 0}},
+            {17, {7, 0}},
+            {18, {8, 0}},
+            {19, {8, 0}},
+            {20, {8, 0}},
+            {21, {9, 0}},
+            {22, {10, 0}},
+            {23, {2, 0}},
+            {24, {11, 0}},
+            {25, {11, 0}},
+            {26, {11, 0}},
+            {27, {12, 0}},
+            {28, {13, 0}},
+            {29, {14, 0}},
+            {30, {14, 0}},
+            {31, {14, 0}},
             // 上
-            {32, {1, 0}}, {33, {1, 0}}, {34, {2, 0}}, {35, {3, 0}}, {36, {3, 0}}, {37, {4, 0}}, {38, {4, 0}},
-            {39, {3, 0}}, {40, {5, 10}}, {41, {3, 5}}, {42, {6, 0}}, {43, {6, 0}}, {44, {6, 7}}, {45, {7, 0}},
-            {46, {7, 0}}, {47, {7, 0}}, {48, {8, 0}}, {49, {8, 0}}, {50, {8, 0}}, {51, {9, 0}}, {52, {10, 0}},
-            {53, {2, 0}}, {54, {11, 0}}, {55, {11, 0}}, {56, {12, 0}}, {57, {13, 0}}, {58, {14, 0}},
-            {59, {14, 0}}, {60, {14, 0}},
+            {32, {1, 0}},
+            {33, {1, 0}},
+            {34, {2, 0}},
+            {35, {3, 0}},
+            {36, {3, 0}},
+            {37, {4, 0}},
+            {38, {4, 0}},
+            {39, {3, 0}},
+            {40, {5, 10}},
+            {41, {3, 5}},
+            {42, {6, 0}},
+            {43, {6, 0}},
+            {44, {6, 7}},
+            {45, {7, 0}},
+            {46, {7, 0}},
+            {47, {7, 0}},
+            {48, {8, 0}},
+            {49, {8, 0}},
+            {50, {8, 0}},
+            {51, {9, 0}},
+            {52, {10, 0}},
+            {53, {2, 0}},
+            {54, {11, 0}},
+            {55, {11, 0}},
+            {56, {12, 0}},
+            {57, {13, 0}},
+            {58, {14, 0}},
+            {59, {14, 0}},
+            {60, {14, 0}},
             // 去
-            {61, {1, 0}}, {62, {1, 0}}, {63, {2, 0}}, {64, {3, 0}}, {66, {3, 0}}, {67, {4, 0}}, {68, {4, 0}},
-            {69, {3, 0}}, {70, {3, 5}}, {71, {5, 10}}, {72, {3, 5}}, {73, {6, 0}}, {74, {6, 0}}, {75, {6, 7}},
-            {76, {7, 0}}, {77, {7, 0}}, {78, {7, 0}}, {79, {8, 0}}, {80, {8, 0}}, {81, {8, 0}}, {82, {9, 0}},
-            {83, {10, 0}}, {84, {2, 0}}, {85, {11, 0}}, {86, {11, 0}}, {87, {12, 0}}, {88, {13, 0}},
-            {89, {14, 0}}, {90, {14, 0}}, {91, {14, 0}},
+            {61, {1, 0}},
+            {62, {1, 0}},
+            {63, {2, 0}},
+            {64, {3, 0}},
+            {66, {3, 0}},
+            {67, {4, 0}},
+            {68, {4, 0}},
+            {69, {3, 0}},
+            {70, {3, 5}},
+            {71, {5, 10}},
+            {72, {3, 5}},
+            {73, {6, 0}},
+            {74, {6, 0}},
+            {75, {6, 7}},
+            {76, {7, 0}},
+            {77, {7, 0}},
+            {78, {7, 0}},
+            {79, {8, 0}},
+            {80, {8, 0}},
+            {81, {8, 0}},
+            {82, {9, 0}},
+            {83, {10, 0}},
+            {84, {2, 0}},
+            {85, {11, 0}},
+            {86, {11, 0}},
+            {87, {12, 0}},
+            {88, {13, 0}},
+            {89, {14, 0}},
+            {90, {14, 0}},
+            {91, {14, 0}},
             // 入
-            {92, {15, 0}}, {93, {15, 0}}, {94, {16, 0}}, {95, {17, 0}}, {96, {18, 0}}, {97, {18, 0}},
-            {98, {18, 0}}, {99, {18, 0}}, {100, {18, 0}}, {101, {16, 0}}, {102, {17, 0}}, {103, {17, 0}},
-            {104, {17, 0}}, {105, {17, 0}}, {106, {19, 0}}, {107, {18, 0}}, {108, {19, 0}},
+            {92, {15, 0}},
+            {93, {15, 0}},
+            {94, {16, 0}},
+            {95, {17, 0}},
+            {96, {18, 0}},
+            {97, {18, 0}},
+            {98, {18, 0}},
+            {99, {18, 0}},
+            {100, {18, 0}},
+            {101, {16, 0}},
+            {102, {17, 0}},
+            {103, {17, 0}},
+            {104, {17, 0}},
+            {105, {17, 0}},
+            {106, {19, 0}},
+            {107, {18, 0}},
+            {108, {19, 0}},
         };
         for (const auto& [group, sections] : rows)
             m[static_cast<std::size_t>(group)] = sections;
@@ -590,12 +691,12 @@ RulesVerdict judgeRegulated(const std::vector<Text>& lines, const RegulatedForm&
     constexpr int kNever = 1 << 28;
     std::vector<std::array<int, 2>> cost(count), from(count);
     for (std::size_t i = 0; i < count; ++i) {
-        std::array<int, 2> own{0, 0};
+        std::array<int, 2> own {0, 0};
         if (work[i].judged) {
             for (int k = 0; k < 2; ++k) {
                 LineWork trial = work[i];
-                own[static_cast<std::size_t>(k)] =
-                    faultCount(attemptLine(form, static_cast<int>(i), k == 1, trial, nullptr, partnerOf(work, i), false));
+                own[static_cast<std::size_t>(k)] = faultCount(
+                    attemptLine(form, static_cast<int>(i), k == 1, trial, nullptr, partnerOf(work, i), false));
             }
         }
         for (int k = 0; k < 2; ++k) {
@@ -662,8 +763,9 @@ RulesVerdict judgeRegulated(const std::vector<Text>& lines, const RegulatedForm&
             LineWork other = w;
             other.level[p] = !other.level[p];
             if (faultCount(judgeLine(form, li, second, other, prev, false)) > faults)
-                notes.licence(li + 1, static_cast<int>(p) + 1, QStringLiteral("两读"),
-                              QStringLiteral("「%1」平仄两读，此处读%2").arg(chr(w.chars[p])).arg(toneWord(w.level[p])));
+                notes.licence(
+                    li + 1, static_cast<int>(p) + 1, QStringLiteral("两读"),
+                    QStringLiteral("「%1」平仄两读，此处读%2").arg(chr(w.chars[p])).arg(toneWord(w.level[p])));
         }
     }
 
@@ -715,8 +817,9 @@ RulesVerdict judgeRegulated(const std::vector<Text>& lines, const RegulatedForm&
             continue;
         }
         const QString text = f.groups.empty()
-            ? QStringLiteral("韵脚「%1」不是%2声字").arg(chr(f.c)).arg(toneWord(form.levelRhyme))
-            : QStringLiteral("韵脚「%1」属%2韵，本诗押%3韵").arg(chr(f.c), groupName(rb, f.groups.front()), groupName(rb, shared));
+                                 ? QStringLiteral("韵脚「%1」不是%2声字").arg(chr(f.c)).arg(toneWord(form.levelRhyme))
+                                 : QStringLiteral("韵脚「%1」属%2韵，本诗押%3韵")
+                                       .arg(chr(f.c), groupName(rb, f.groups.front()), groupName(rb, shared));
         notes.fault(line, pos, QStringLiteral("出韵"), text);
         used.push_back(f.c);
     }
@@ -745,7 +848,8 @@ RulesVerdict judgeCi(const std::vector<Text>& lines, const std::vector<Text>& pa
         const Text& p = pattern[i];
         const int li = static_cast<int>(i) + 1;
         if (l.size() != p.size()) {
-            notes.fault(li, 0, QStringLiteral("字数"), QStringLiteral("本句%1字，词谱%2字").arg(l.size()).arg(p.size()));
+            notes.fault(li, 0, QStringLiteral("字数"),
+                        QStringLiteral("本句%1字，词谱%2字").arg(l.size()).arg(p.size()));
             continue;
         }
         for (std::size_t k = 0; k < l.size(); ++k) {

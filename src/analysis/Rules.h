@@ -22,12 +22,12 @@ struct RuleNote {
 
 // What the rules say of a poem.
 struct RulesVerdict {
-    QString form;                   // the pattern name: a regulated form or the tune
-    QString book;                   // the pattern-book table holding the form; empty when the rules made it
-    bool ok = false;                // 合律: no fault
+    QString form;     // the pattern name: a regulated form or the tune
+    QString book;     // the pattern-book table holding the form; empty when the rules made it
+    bool ok = false;  // 合律: no fault
     std::vector<RuleNote> faults;
     std::vector<RuleNote> licensed;
-    std::vector<Text> pattern;      // the pattern the form uses, one line per verse line
+    std::vector<Text> pattern;  // the pattern the form uses, one line per verse line
 };
 
 // The verse lines of a poem: cut at line breaks (and, for regulated verse, at

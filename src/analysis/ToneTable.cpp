@@ -191,7 +191,7 @@ void ToneTable::build(std::vector<Row>& rows)
     readings_.clear();
     readings_.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size();) {
-        Entry entry{rows[i].character, 0, 0, static_cast<quint32>(readings_.size())};
+        Entry entry {rows[i].character, 0, 0, static_cast<quint32>(readings_.size())};
         for (; i < rows.size() && rows[i].character == entry.character; ++i) {
             const Row& row = rows[i];
             // Unknown codes and numbers leave what an earlier row gave.
@@ -243,9 +243,7 @@ int ToneTable::groupOf(char32_t c) const
 }
 
 ScanningToneTable::ScanningToneTable(RhymeBook book, std::vector<ToneRow> rows)
-    : book_(book), rows_(std::move(rows))
-{
-}
+    : book_(book), rows_(std::move(rows)) { }
 
 char32_t ScanningToneTable::ToneMarkOf(char32_t c) const
 {

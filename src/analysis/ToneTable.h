@@ -75,16 +75,16 @@ public:
 private:
     struct Entry {
         char32_t character;
-        char32_t tone;        // 0: no row with a known code
-        int group;            // 0: no row with a known group
-        quint32 firstReading; // readings_[firstReading, next entry's firstReading)
+        char32_t tone;         // 0: no row with a known code
+        int group;             // 0: no row with a known group
+        quint32 firstReading;  // readings_[firstReading, next entry's firstReading)
     };
     void build(std::vector<Row>& rows);
     const Entry* find(char32_t c) const;
 
     RhymeBook book_ = RhymeBook::ZhonghuaXinyun;
     qsizetype count_ = 0;
-    std::vector<Entry> entries_;    // by character
+    std::vector<Entry> entries_;     // by character
     std::vector<Reading> readings_;  // the rows with a known code, entry by entry, in load order
     // For a character of the Basic Multilingual Plane, its entry's index + 1
     // (0: none), so that the look-ups of a judgement need no search; empty

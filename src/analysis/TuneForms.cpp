@@ -102,7 +102,8 @@ QVector<TuneForm> readTuneForms(store::CharacterStore& store, bool* failed)
             const QString title = store.text(QStringLiteral("篇名"));
             if (book == kCommonPatternBook && isRegulatedVerse(title))
                 continue;
-            forms.push_back(tuneForm(book, title, store.text(QStringLiteral("格律")), store.text(QStringLiteral("正文"))));
+            forms.push_back(
+                tuneForm(book, title, store.text(QStringLiteral("格律")), store.text(QStringLiteral("正文"))));
         }
         store.Close();
     }
@@ -114,7 +115,7 @@ QVector<TuneForm> formsOfTune(const QString& name, const QVector<TuneForm>& all)
     const QString tune = tuneNameOf(name);
     if (tune.isEmpty())
         return {};
-    QStringList names{tune};
+    QStringList names {tune};
     for (const TuneForm& form : all) {
         if (tuneNameOf(form.title) == tune) {
             for (const QString& alias : form.aliases)

@@ -48,7 +48,7 @@ QString foldAscii(const QString& text)
 
 }  // namespace
 
-CharacterTables::CharacterTables(store::CharacterStore& store) : store_(store) {}
+CharacterTables::CharacterTables(store::CharacterStore& store) : store_(store) { }
 
 QString CharacterTables::statement(const char* form) const
 {
@@ -135,9 +135,9 @@ std::optional<DictionaryEntry> CharacterTables::dictionaryEntryContaining(const 
     if (!store_.Open(kDictionaryById, id, Access::Read))
         error_ = store_.lastError();
     else if (store_.RecordCount() > 0)
-        entry = DictionaryEntry{store_.text(QStringLiteral("id")),
-                                store_.text(QStringLiteral("汉字")) + kCrLf + store_.text(QStringLiteral("拼音")) +
-                                    kCrLf + store_.text(QStringLiteral("内容"))};
+        entry = DictionaryEntry {store_.text(QStringLiteral("id")), store_.text(QStringLiteral("汉字")) + kCrLf +
+                                                                        store_.text(QStringLiteral("拼音")) + kCrLf +
+                                                                        store_.text(QStringLiteral("内容"))};
     store_.Close();
     return entry;
 }
@@ -208,8 +208,8 @@ bool CharacterTables::storeDictionaryText(qint64 id, const QString& content)
     return stored;
 }
 
-EditOutcome CharacterTables::change(const QString& recordId, const RecordFields& fields,
-                                    const QString& dictionaryId, const QString& dictionaryBox)
+EditOutcome CharacterTables::change(const QString& recordId, const RecordFields& fields, const QString& dictionaryId,
+                                    const QString& dictionaryBox)
 {
     const auto id = idOf(recordId);
     if (!id)

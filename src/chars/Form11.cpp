@@ -38,14 +38,14 @@ constexpr int kButtonTop = 7800, kButtonPitch = 1320, kButtonWidth = 1275, kButt
 // The picture of the book not active waits below the window's lower edge.
 constexpr int kParkedTop = 9480;
 
-const QString kCellStyle = QStringLiteral(
-    "QLabel[gridCell=\"true\"] { background: rgba(255, 252, 243, 170); color: #2b2118;"
-    " border: 1px solid #cdb892; }");
+const QString kCellStyle =
+    QStringLiteral("QLabel[gridCell=\"true\"] { background: rgba(255, 252, 243, 170); color: #2b2118;"
+                   " border: 1px solid #cdb892; }");
 
 }  // namespace
 
-Form11::Form11(store::CharacterStore& store, shell::Dialogs& dialogs, shell::Navigator* navigator, shell::LibrarySearchModes* modes,
-               QWidget* parent)
+Form11::Form11(store::CharacterStore& store, shell::Dialogs& dialogs, shell::Navigator* navigator,
+               shell::LibrarySearchModes* modes, QWidget* parent)
     : WindowShell(QStringLiteral("Form11"), 15015, 8880, parent),
       store_(store),
       dialogs_(dialogs),
@@ -78,7 +78,7 @@ Form11::Form11(store::CharacterStore& store, shell::Dialogs& dialogs, shell::Nav
     const struct {
         int captionLeft, boxLeft, boxWidth;
     } record[] = {{840, 1440, 960}, {2520, 3120, 720}, {3960, 4560, 480}, {5160, 5760, 1680}, {7560, 8160, 600}};
-    std::array<QLineEdit**, 5> boxes{&Text1, &Text2, &Text3, &Text4, &Text5};
+    std::array<QLineEdit**, 5> boxes {&Text1, &Text2, &Text3, &Text4, &Text5};
     const QFont recordFont = shell::art::serif(11);
     for (int i = 0; i < 5; ++i) {
         Label2[i] = new ShellLabel(QStringLiteral("Label2_%1").arg(i), QString::fromUtf8(kRecordCaptions[i]), this);
@@ -132,8 +132,7 @@ Form11::Form11(store::CharacterStore& store, shell::Dialogs& dialogs, shell::Nav
                                          bookPicture ? PictureButton::Look::Seal : PictureButton::Look::Tablet,
                                          PictureButton::Feedback::ClickOnly, this);
         const int left = bookPicture ? kGridLeft : kGridLeft + kButtonPitch * (i - 1);
-        button->setGeometry(
-            pxRect(left, i == OtherRhymes ? kParkedTop : kButtonTop, kButtonWidth, kButtonHeight));
+        button->setGeometry(pxRect(left, i == OtherRhymes ? kParkedTop : kButtonTop, kButtonWidth, kButtonHeight));
         connect(button, &PictureButton::clicked, this, [this, i] { Image2_Click(i); });
         Image2[i] = button;
     }
@@ -283,8 +282,7 @@ void Form11::Image2_Click(int index)
         Text7->setFocus();
         break;
     case ChangeRecord: {
-        const EditOutcome outcome =
-            tables_.change(Text1->text(), recordFields(), Text9->text(), Text8->toPlainText());
+        const EditOutcome outcome = tables_.change(Text1->text(), recordFields(), Text9->text(), Text8->toPlainText());
         if (outcome == EditOutcome::NoRecord)
             break;
         showPage();

@@ -82,8 +82,8 @@ private:
 
     shell::ArtPicture* Image1 = nullptr;
     shell::ShellLabel* Label9 = nullptr;
-    std::array<shell::ShellLabel*, kGridCells> Label3{};
-    std::array<shell::ShellLabel*, 5> Label2{};
+    std::array<shell::ShellLabel*, kGridCells> Label3 {};
+    std::array<shell::ShellLabel*, 5> Label2 {};
     QLineEdit* Text1 = nullptr;  // id, shown but not editable
     QLineEdit* Text2 = nullptr;  // 汉字
     QLineEdit* Text3 = nullptr;  // 平仄
@@ -94,7 +94,7 @@ private:
     shell::ShellLabel* Label4 = nullptr;  // the note on codes
     QPlainTextEdit* Text8 = nullptr;      // the dictionary entry
     QLineEdit* Text9 = nullptr;           // its id, hidden
-    std::array<shell::PictureButton*, 10> Image2{};
+    std::array<shell::PictureButton*, 10> Image2 {};
     shell::OutlineShape* Shape2 = nullptr;  // outlines the button pressed last
     QPushButton* Command2 = nullptr;        // its caption names the active book
 

@@ -24,7 +24,10 @@ QString switchedRhymeBook(const QString& active)
     return book ? analysis::rhymeBookName(analysis::nextRhymeBook(*book)) : kNewRhymeBook;
 }
 
-QString titleFromPattern(const QString& tuneName) { return tuneName + QStringLiteral("."); }
+QString titleFromPattern(const QString& tuneName)
+{
+    return tuneName + QStringLiteral(".");
+}
 
 QString tidyBody(const QString& body)
 {
@@ -83,7 +86,7 @@ QString judgementText(const analysis::ComposeBoxes& b)
         out << QString();
     }
     if (!b.Label2.isEmpty() || !b.Label3.isEmpty())
-        out << QStringLiteral("标记：") + QStringList{b.Label2, b.Label3}.join(QStringLiteral("  ")).simplified()
+        out << QStringLiteral("标记：") + QStringList {b.Label2, b.Label3}.join(QStringLiteral("  ")).simplified()
             << QString();
     const QStringList rhymes = lines(b.Text12);
     if (!rhymes.isEmpty())
@@ -104,14 +107,14 @@ bool writeWork(store::CharacterStore& store, const QString& title, const WorkToS
            store.setField(QStringLiteral("正文"), encodeLines(tidyBody(work.body), QStringLiteral("|"))) &&
            store.setField(QStringLiteral("格律"), encodeLines(work.pattern, QStringLiteral("-"))) &&
            store.setField(QStringLiteral("词牌名"), work.tuneName) &&
-           store.setField(QStringLiteral("词谱名"), store::isPatternBookTable(work.book) ? work.book
-                                                                                      : QStringLiteral("常用词谱")) &&
+           store.setField(QStringLiteral("词谱名"),
+                          store::isPatternBookTable(work.book) ? work.book : QStringLiteral("常用词谱")) &&
            store.Update();
 }
 
 SaveResult failed(store::CharacterStore& store)
 {
-    SaveResult result{SaveOutcome::Failed, store.lastError()};
+    SaveResult result {SaveOutcome::Failed, store.lastError()};
     if (result.error.isEmpty())
         result.error = QStringLiteral("the work was not found");
     store.Close();
@@ -123,7 +126,7 @@ SaveResult failed(store::CharacterStore& store)
 SaveResult saveWork(store::CharacterStore& store, const WorkToSave& work,
                     const std::function<bool(const QString&)>& ask)
 {
-    SaveResult result{SaveOutcome::NoTitle, {}};
+    SaveResult result {SaveOutcome::NoTitle, {}};
     if (work.title.isEmpty())
         return result;
     if (!ask(kAskSave)) {

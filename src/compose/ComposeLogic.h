@@ -82,7 +82,7 @@ enum class SaveOutcome {
     OverwriteDeclined,  // "有同名作品，要覆盖原有的作品吗？" answered No
     Added,
     Overwritten,
-    Failed,             // the store refused the row; error says why
+    Failed,  // the store refused the row; error says why
 };
 
 struct SaveResult {

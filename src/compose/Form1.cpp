@@ -5,9 +5,9 @@
 #include "compose/RulesPanel.h"
 #include "shell/Artwork.h"
 #include "shell/Dialogs.h"
-#include "store/DatabaseKey.h"
 #include "shell/Twips.h"
 #include "store/CharacterStore.h"
+#include "store/DatabaseKey.h"
 #include "text/PlainText.h"
 
 #include <QClipboard>
@@ -41,16 +41,19 @@ namespace quillora::compose {
 
 using shell::ArtPicture;
 using shell::PictureButton;
-using shell::ShellLabel;
 using shell::px;
 using shell::pxRect;
+using shell::ShellLabel;
 
 namespace {
 
 // The boxes keep CR LF line breaks for everything that reads them; the
 // editor itself works with LF.
 using text::toLf;
-QString boxText(const QPlainTextEdit* box) { return text::toCrLf(toLf(box->toPlainText())); }
+QString boxText(const QPlainTextEdit* box)
+{
+    return text::toCrLf(toLf(box->toPlainText()));
+}
 
 // Writes a box only when its text changes, so the writer's undo history of an
 // untouched box survives a judgement.
@@ -72,7 +75,7 @@ void setLineText(QLineEdit* box, const QString& text)
 class ColumnEdit : public QPlainTextEdit {
 public:
     using Cells = std::function<int()>;
-    explicit ColumnEdit(QWidget* parent) : QPlainTextEdit(parent) {}
+    explicit ColumnEdit(QWidget* parent) : QPlainTextEdit(parent) { }
     void setWrapCells(Cells cells)
     {
         cells_ = std::move(cells);
@@ -111,7 +114,8 @@ private:
 const char* kLegend =
     "<span>声调：○平 ●仄 ※平仄两读 <span style=\"color:#5e3f86; font-weight:600\">空</span>：韵书未收此字"
     "&nbsp;&nbsp;&nbsp;&nbsp;格律：○平 ●仄 ⊙仄可平 ◎平可仄 △平韵 ▲仄韵"
-    "&nbsp;&nbsp;&nbsp;&nbsp;判断：<span style=\"color:#2f6b4a\">★</span>正确 <span style=\"color:#b03022; font-weight:700\">¤</span>错误"
+    "&nbsp;&nbsp;&nbsp;&nbsp;判断：<span style=\"color:#2f6b4a\">★</span>正确 <span style=\"color:#b03022; "
+    "font-weight:700\">¤</span>错误"
     " <span style=\"color:#b7791f\">※</span>两读自酌 <span style=\"color:#5a9a78\">☆</span>许可</span>";
 
 // The summary's panel grows with its text up to this height, then scrolls.
@@ -132,7 +136,8 @@ const QString kRhymeBookKey = QStringLiteral("compose/rhymeBook");
 
 }  // namespace
 
-Form1::Form1(store::CharacterStore& store, shell::Dialogs& dialogs, shell::Navigator& navigator, QSettings* settings, QWidget* parent)
+Form1::Form1(store::CharacterStore& store, shell::Dialogs& dialogs, shell::Navigator& navigator, QSettings* settings,
+             QWidget* parent)
     : WindowShell(QStringLiteral("Form1"), 15300, 8835, parent),
       store_(store),
       dialogs_(dialogs),
@@ -302,11 +307,13 @@ void Form1::buildControls()
     }
     // The rhyme-book pictures share one place; the one seen names the active
     // book. Image20 stands for 平水韵, 词林正韵 and 中华通韵 in turn.
-    auto* pingshui = new PictureButton(QStringLiteral("Image20"), kPingshuiRhymeBook, Look::Seal, Feedback::ClickOnly, this);
+    auto* pingshui =
+        new PictureButton(QStringLiteral("Image20"), kPingshuiRhymeBook, Look::Seal, Feedback::ClickOnly, this);
     pingshui->setGeometry(pxRect(10050, 7920, 1275, 435));
     pingshui->hide();
     connect(pingshui, &PictureButton::clicked, this, &Form1::Image20_Click);
-    auto* xinyun = new PictureButton(QStringLiteral("Image15"), kNewRhymeBook, Look::Seal, Feedback::PressAndHover, this);
+    auto* xinyun =
+        new PictureButton(QStringLiteral("Image15"), kNewRhymeBook, Look::Seal, Feedback::PressAndHover, this);
     xinyun->setGeometry(pxRect(10080, 7920, 1275, 435));
     attachButton(xinyun);
     connect(xinyun, &PictureButton::clicked, this, &Form1::Image15_Click);
@@ -359,7 +366,8 @@ void Form1::buildControls()
         connect(entry, &ShellLabel::clicked, this, [this, index] { Label1_Click(index); });
         connect(entry, &ShellLabel::doubleClicked, this, &Form1::Label1_DblClick);
     }
-    auto* closeMenu = new PictureButton(QStringLiteral("Image19"), QString(), Look::Close, Feedback::ClickOnly, Frame3_);
+    auto* closeMenu =
+        new PictureButton(QStringLiteral("Image19"), QString(), Look::Close, Feedback::ClickOnly, Frame3_);
     closeMenu->setGeometry(pxRect(4440 - 495, 90, 240, 240));
     connect(closeMenu, &PictureButton::clicked, this, &Form1::Image19_Click);
     Frame3_->hide();
@@ -381,7 +389,8 @@ void Form1::buildControls()
     Scroll4_->setFrameShape(QFrame::NoFrame);
     Scroll4_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Scroll4_->setWidgetResizable(true);
-    Scroll4_->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    Scroll4_->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     Scroll4_->viewport()->setAutoFillBackground(false);
     auto* message = new QLabel(Scroll4_);
     message->setObjectName(QStringLiteral("Label4"));
@@ -492,7 +501,10 @@ void Form1::setBoxes(const analysis::ComposeBoxes& b)
     Label4_->setText(b.Label4);
 }
 
-QString Form1::rhymeBook() const { return Command2_->text(); }
+QString Form1::rhymeBook() const
+{
+    return Command2_->text();
+}
 
 void Form1::clearColumns()
 {
@@ -503,7 +515,10 @@ void Form1::clearColumns()
         label->clear();
 }
 
-void Form1::clearSummary() { Label4_->clear(); }
+void Form1::clearSummary()
+{
+    Label4_->clear();
+}
 
 void Form1::showPick(const analysis::PatternPick& pick)
 {
@@ -524,13 +539,20 @@ void Form1::showWork(const QString& title, const QString& body, const analysis::
     saved_ = {title, tidy};
 }
 
-void Form1::Image9_Click() { navigator_.openBeside(shell::WindowId::Form2); }
+void Form1::Image9_Click()
+{
+    navigator_.openBeside(shell::WindowId::Form2);
+}
 
-void Form1::Image10_Click() { navigator_.openBeside(shell::WindowId::Form3); }
+void Form1::Image10_Click()
+{
+    navigator_.openBeside(shell::WindowId::Form3);
+}
 
 void Form1::Image11_Click()
 {
-    const RulesJudgement ruled = judgeWithRules(*judge_, store_, boxes(), autoTune_, marksByRules_, tuneForms_, patternBook_);
+    const RulesJudgement ruled =
+        judgeWithRules(*judge_, store_, boxes(), autoTune_, marksByRules_, tuneForms_, patternBook_);
     // With no tune picked the form found is filled in as a pick would fill it.
     if (ruled.found) {
         autoTune_ = ruled.found->Label1_1;
@@ -570,7 +592,7 @@ void Form1::showSummary()
 
 void Form1::Image12_Click()
 {
-    const WorkToSave work{Text4_->text(), boxText(Text2_), boxText(Text5_), Label1_1_->text(), patternBook_};
+    const WorkToSave work {Text4_->text(), boxText(Text2_), boxText(Text5_), Label1_1_->text(), patternBook_};
     const SaveResult result =
         saveWork(store_, work, [this](const QString& question) { return dialogs_.ask(this, question); });
     if (result.outcome == SaveOutcome::NoTitle)
@@ -584,7 +606,7 @@ void Form1::Image12_Click()
 
 void Form1::Image13_Click()
 {
-    cleared_ = Cleared{boxes(), boxText(Text3_), Label11_->text(), patternBook_, autoTune_};
+    cleared_ = Cleared {boxes(), boxText(Text3_), Label11_->text(), patternBook_, autoTune_};
     writing_ = true;
     for (QPlainTextEdit* box : {Text2_, Text3_, Text12_, Text5_, Text6_, Text8_})
         box->setPlainText(QString());
@@ -646,7 +668,10 @@ void Form1::showRhymeBook(const QString& book)
     Image15_->setVisible(!other);
 }
 
-void Form1::Image20_Click() { Image15_Click(); }
+void Form1::Image20_Click()
+{
+    Image15_Click();
+}
 
 void Form1::Image21_Click()
 {
@@ -701,8 +726,7 @@ bool Form1::printPage(QPrinter& printer)
             printer.newPage();
             y = 0;
         }
-        painter.drawText(QRectF(area.left(), y, area.width(), height), Qt::AlignLeft | Qt::AlignVCenter,
-                         line.text);
+        painter.drawText(QRectF(area.left(), y, area.width(), height), Qt::AlignLeft | Qt::AlignVCenter, line.text);
         y += height;
     }
     return painter.end();
@@ -736,7 +760,10 @@ void Form1::savePdf()
         dialogs_.warn(this, kPdfNotSaved + file);
 }
 
-void Form1::copyJudgement() { QGuiApplication::clipboard()->setText(judgementText(boxes())); }
+void Form1::copyJudgement()
+{
+    QGuiApplication::clipboard()->setText(judgementText(boxes()));
+}
 
 QImage Form1::judgementImage() const
 {
@@ -843,9 +870,15 @@ void Form1::closeEvent(QCloseEvent* event)
     WindowShell::closeEvent(event);
 }
 
-void Form1::Image18_Click() { Frame4_->hide(); }
+void Form1::Image18_Click()
+{
+    Frame4_->hide();
+}
 
-void Form1::Image19_Click() { Frame3_->hide(); }
+void Form1::Image19_Click()
+{
+    Frame3_->hide();
+}
 
 void Form1::Label1_Click(int index)
 {
@@ -876,6 +909,9 @@ void Form1::Label1_Click(int index)
     }
 }
 
-void Form1::Label1_DblClick() { Text4_->setText(titleFromPattern(Label1_1_->text())); }
+void Form1::Label1_DblClick()
+{
+    Text4_->setText(titleFromPattern(Label1_1_->text()));
+}
 
 }  // namespace quillora::compose

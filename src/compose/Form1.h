@@ -29,7 +29,7 @@ class CharacterStore;
 namespace quillora::shell {
 class Dialogs;
 class PictureButton;
-}
+}  // namespace quillora::shell
 
 namespace quillora::compose {
 
@@ -42,8 +42,8 @@ class Form1 : public shell::WindowShell {
 public:
     // settings: where the active rhyme book is remembered between runs; none:
     // every run starts with 中华新韵.
-    Form1(store::CharacterStore& store, shell::Dialogs& dialogs, shell::Navigator& navigator, QSettings* settings = nullptr,
-          QWidget* parent = nullptr);
+    Form1(store::CharacterStore& store, shell::Dialogs& dialogs, shell::Navigator& navigator,
+          QSettings* settings = nullptr, QWidget* parent = nullptr);
     ~Form1() override;
 
     // The boxes a judgement reads and writes, with CR LF line breaks.
@@ -91,7 +91,7 @@ public:
     void Image18_Click();  // closes the message panel
     void Image19_Click();  // closes the menu panel
     void Image20_Click();
-    void Image21_Click();  // marks by the pattern / by the rules
+    void Image21_Click();          // marks by the pattern / by the rules
     void Label1_Click(int index);  // index 7: 设置密码, 8: 复制结果, 9: 存为图片
     void Label1_DblClick();
 
@@ -133,7 +133,7 @@ private:
     shell::Dialogs& dialogs_;
     shell::Navigator& navigator_;
     std::unique_ptr<analysis::Judge> judge_;
-    QString autoTune_;          // the form the last 判断 found and filled in; empty when a tune was picked
+    QString autoTune_;           // the form the last 判断 found and filled in; empty when a tune was picked
     bool marksByRules_ = false;  // Text8 shows the rules' marks (kept in the settings)
     PrinterSource printerSource_;
     QString patternBook_ = analysis::kCommonPatternBook;
@@ -142,9 +142,9 @@ private:
     store::KeyStore* keys_ = nullptr;
     store::KeySource keySource_ = store::KeySource::BuiltIn;
     KeyPrompt keyPrompt_;
-    SavedWork saved_;              // the work as last saved or opened
+    SavedWork saved_;  // the work as last saved or opened
     std::optional<Cleared> cleared_;
-    bool writing_ = false;         // the window itself writes the title or poem
+    bool writing_ = false;  // the window itself writes the title or poem
 
     QPlainTextEdit *Text2_ = nullptr, *Text3_ = nullptr, *Text5_ = nullptr, *Text6_ = nullptr, *Text8_ = nullptr,
                    *Text12_ = nullptr;

@@ -7,7 +7,7 @@
 
 namespace quillora::compose {
 
-MarkHighlighter::MarkHighlighter(QTextDocument* document, bool marks) : QSyntaxHighlighter(document), marks_(marks) {}
+MarkHighlighter::MarkHighlighter(QTextDocument* document, bool marks) : QSyntaxHighlighter(document), marks_(marks) { }
 
 void MarkHighlighter::highlightBlock(const QString& text)
 {

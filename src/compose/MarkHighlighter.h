@@ -7,7 +7,7 @@ namespace quillora::compose {
 
 // The colour of 空 (a character the rhyme book lacks): dark enough to read on
 // the paper of the columns, apart from the ink of ○ and ●.
-inline const QColor kMissingColour{0x5e, 0x3f, 0x86};
+inline const QColor kMissingColour {0x5e, 0x3f, 0x86};
 
 // Gives every character of a column the width of a full-width character (a
 // narrow ¤, "," or "?" is padded), so that the poem, the pattern and the

@@ -25,7 +25,7 @@ std::optional<analysis::PatternPick> formPick(store::CharacterStore& store, cons
     for (const analysis::Text& line : form.pattern())
         lines += analysis::toQString(line) + QStringLiteral("\r\n");
     // One line break more, as a pick leaves it.
-    return analysis::PatternPick{name, lines + QStringLiteral("\r\n"), QString()};
+    return analysis::PatternPick {name, lines + QStringLiteral("\r\n"), QString()};
 }
 
 QString summaryWithVerdict(const QString& messages, const std::optional<analysis::RulesVerdict>& verdict)
@@ -95,11 +95,11 @@ RulesJudgement judgeWithRules(analysis::Judge& judge, store::CharacterStore& sto
     if (!table)
         return result;
     const bool regulated = analysis::RegulatedForm::fromName(b.Label1_1).has_value();
-    const analysis::RulesBooks books{table, regulated ? nullptr : judge.table(analysis::RhymeBook::Cilin)};
-    result.verdict = regulated ? analysis::judgeByRules(analysis::toText(b.Text2), b.Label1_1,
-                                                        analysis::toText(b.Text5), books)
-                               : analysis::judgeByBestForm(analysis::toText(b.Text2), b.Label1_1, patternBook,
-                                                           analysis::toText(b.Text5), forms.forms(store), books);
+    const analysis::RulesBooks books {table, regulated ? nullptr : judge.table(analysis::RhymeBook::Cilin)};
+    result.verdict =
+        regulated ? analysis::judgeByRules(analysis::toText(b.Text2), b.Label1_1, analysis::toText(b.Text5), books)
+                  : analysis::judgeByBestForm(analysis::toText(b.Text2), b.Label1_1, patternBook,
+                                              analysis::toText(b.Text5), forms.forms(store), books);
 
     analysis::ComposeBoxes& after = result.judgement.boxes;
     after.Label4 = summaryWithVerdict(after.Label4, result.verdict);

@@ -41,10 +41,10 @@ QString summaryWithVerdict(const QString& messages, const std::optional<analysis
 QString rulesMarks(const QString& poem, const analysis::RulesVerdict& verdict);
 
 struct RulesJudgement {
-    analysis::Judgement judgement;                // Label4 carries the verdict
+    analysis::Judgement judgement;  // Label4 carries the verdict
     std::optional<analysis::RulesVerdict> verdict;
-    std::optional<analysis::PatternPick> found;   // the form found, as a pick fills the window
-    bool foundCleared = false;                    // the form found last time no longer applies
+    std::optional<analysis::PatternPick> found;  // the form found, as a pick fills the window
+    bool foundCleared = false;                   // the form found last time no longer applies
 };
 
 // 判断 with the rules. With no tune picked (none, or only the form the last

@@ -107,7 +107,7 @@ Form4::Form4(store::CharacterStore& store, shell::Dialogs& dialogs, shell::Navig
     Option1->setObjectName(QStringLiteral("Option1"));
     Option2 = new QRadioButton(QStringLiteral("阅览"), this);
     Option2->setObjectName(QStringLiteral("Option2"));
-    for (auto [option, left] : {std::pair{Option1, 2400}, std::pair{Option2, 3600}}) {
+    for (auto [option, left] : {std::pair {Option1, 2400}, std::pair {Option2, 3600}}) {
         option->setFont(shell::art::serif(11));
         option->setStyleSheet(QStringLiteral("color: #2b2118;"));
         option->setGeometry(pxRect(left, 7800, 1095, 435));

@@ -31,7 +31,8 @@ class Form4 : public shell::WindowShell {
 public:
     // navigator: takes the window back to the composing window on 返回; without
     // one (a window on its own) 返回 only hides it.
-    Form4(store::CharacterStore& store, shell::Dialogs& dialogs, shell::Navigator* navigator = nullptr, QWidget* parent = nullptr);
+    Form4(store::CharacterStore& store, shell::Dialogs& dialogs, shell::Navigator* navigator = nullptr,
+          QWidget* parent = nullptr);
 
     // The picture buttons Image8(0) to Image8(6), by index.
     enum Button { InsertBefore, InsertAfter, DeletePage, SavePage, PreviousPage, NextPage, Return };
@@ -67,7 +68,7 @@ private:
     shell::ShellLabel* Label5 = nullptr;
     QRadioButton* Option1 = nullptr;
     QRadioButton* Option2 = nullptr;
-    std::array<shell::PictureButton*, 7> Image8{};
+    std::array<shell::PictureButton*, 7> Image8 {};
 };
 
 }  // namespace quillora::knowledge

@@ -22,7 +22,7 @@ QString at(const QVector<QString>& column, int page)
 
 }  // namespace
 
-PageBook::PageBook(CharacterStore& store) : store_(store) {}
+PageBook::PageBook(CharacterStore& store) : store_(store) { }
 
 bool PageBook::fail()
 {
@@ -53,9 +53,18 @@ bool PageBook::load()
     return true;
 }
 
-QString PageBook::id(int page) const { return at(ids_, page); }
-QString PageBook::title(int page) const { return at(titles_, page); }
-QString PageBook::text(int page) const { return at(texts_, page); }
+QString PageBook::id(int page) const
+{
+    return at(ids_, page);
+}
+QString PageBook::title(int page) const
+{
+    return at(titles_, page);
+}
+QString PageBook::text(int page) const
+{
+    return at(texts_, page);
+}
 
 void PageBook::previous()
 {
@@ -73,8 +82,8 @@ bool PageBook::insertBlank(Where where)
     bool inserted = false;
     {
         CharacterStore::Transaction transaction(store_);
-        inserted = transaction.active() && addBlankAt(where == Where::After ? current_ + 1 : current_) &&
-                   transaction.commit();
+        inserted =
+            transaction.active() && addBlankAt(where == Where::After ? current_ + 1 : current_) && transaction.commit();
         if (!inserted && error_.isEmpty())
             error_ = store_.lastError();
         store_.Close();

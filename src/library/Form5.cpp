@@ -26,7 +26,6 @@ namespace {
 const char* const kButtonCaptions[] = {"重置拼音", "刷新",     "加入作品", "修改作品",
                                        "删除作品", "查找作品", "查找作者", "返回"};
 
-
 // &H0000C0, the row under the pointer.
 const QColor kHoverRed(192, 0, 0);
 
@@ -41,8 +40,8 @@ ShellLabel* caption(const QString& name, const QString& text, QWidget* parent, c
 
 }  // namespace
 
-Form5::Form5(store::CharacterStore& store, shell::Dialogs& dialogs, shell::LibrarySearchModes& modes, shell::Navigator* navigator,
-             QWidget* parent)
+Form5::Form5(store::CharacterStore& store, shell::Dialogs& dialogs, shell::LibrarySearchModes& modes,
+             shell::Navigator* navigator, QWidget* parent)
     : WindowShell(QStringLiteral("Form5"), 15120, 8895, parent),
       store_(store),
       dialogs_(dialogs),
@@ -117,7 +116,7 @@ Form5::Form5(store::CharacterStore& store, shell::Dialogs& dialogs, shell::Libra
     Option1->setObjectName(QStringLiteral("Option1"));
     Option2 = new QRadioButton(QStringLiteral("阅览"), this);
     Option2->setObjectName(QStringLiteral("Option2"));
-    for (auto [option, left] : {std::pair{Option1, 12120}, std::pair{Option2, 13200}}) {
+    for (auto [option, left] : {std::pair {Option1, 12120}, std::pair {Option2, 13200}}) {
         option->setFont(shell::art::serif(11));
         option->setStyleSheet(QStringLiteral("color: #2b2118;"));
         option->setGeometry(pxRect(left, 960, 1020, 375));
@@ -165,8 +164,7 @@ void Form5::Form_Load()
         dialogs_.refused(this, shell::kLoadRefused, library_.error());
 }
 
-template <typename Action>
-void Form5::act(Action action)
+template <typename Action> void Form5::act(Action action)
 {
     takeBoxes();
     action();

@@ -36,8 +36,8 @@ public:
     // modes: the program-wide AuthorSearchMode and WorkSearchMode, shared with
     // the character tables. navigator: takes the window back to the composing
     // window on 返回; without one 返回 only hides it.
-    Form5(store::CharacterStore& store, shell::Dialogs& dialogs, shell::LibrarySearchModes& modes, shell::Navigator* navigator = nullptr,
-          QWidget* parent = nullptr);
+    Form5(store::CharacterStore& store, shell::Dialogs& dialogs, shell::LibrarySearchModes& modes,
+          shell::Navigator* navigator = nullptr, QWidget* parent = nullptr);
 
     // The picture buttons Image1(0) to Image1(7), by index.
     enum Button { ResetInitials, Refresh, AddWork, ChangeWork, DeleteWork, FindWork, FindAuthor, Return };
@@ -74,8 +74,7 @@ private:
     void takeBoxes();
     void showBoxes();
     void showLists();
-    template <typename Action>
-    void act(Action action);
+    template <typename Action> void act(Action action);
 
     store::CharacterStore& store_;
     shell::Dialogs& dialogs_;
@@ -85,11 +84,11 @@ private:
 
     shell::ArtPicture* Image7 = nullptr;
     shell::ShellLabel* Label9 = nullptr;
-    std::array<shell::ShellLabel*, kPageSize> Label4{};
-    std::array<shell::ShellLabel*, kPageSize> Label5{};
-    std::array<shell::PictureButton*, 2> Image2{};
-    std::array<shell::PictureButton*, 2> Image3{};
-    std::array<shell::PictureButton*, 8> Image1{};
+    std::array<shell::ShellLabel*, kPageSize> Label4 {};
+    std::array<shell::ShellLabel*, kPageSize> Label5 {};
+    std::array<shell::PictureButton*, 2> Image2 {};
+    std::array<shell::PictureButton*, 2> Image3 {};
+    std::array<shell::PictureButton*, 8> Image1 {};
     shell::ShellLabel* Label6 = nullptr;
     shell::ShellLabel* Label7 = nullptr;
     QLineEdit* Text6 = nullptr;

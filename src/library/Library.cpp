@@ -38,7 +38,7 @@ QString withoutMark(const QString& s)
 
 }  // namespace
 
-Library::Library(store::CharacterStore& store) : store_(store), index_(store) {}
+Library::Library(store::CharacterStore& store) : store_(store), index_(store) { }
 
 void Library::fillAuthors(const QString& statement, const QVariant& value, const QString& column)
 {
@@ -146,7 +146,7 @@ QString Library::authorEntry(int index) const
 
 WorkEntry Library::workEntry(int index) const
 {
-    return index >= 0 && index < works_.size() ? works_[index] : WorkEntry{};
+    return index >= 0 && index < works_.size() ? works_[index] : WorkEntry {};
 }
 
 QString Library::authorCaption(int i) const

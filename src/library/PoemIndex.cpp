@@ -67,7 +67,7 @@ std::string_view PoemIndex::Column::at(int row) const
     return std::string_view(bytes).substr(begin, ends[row] - begin);
 }
 
-PoemIndex::PoemIndex(store::CharacterStore& store) : store_(store) {}
+PoemIndex::PoemIndex(store::CharacterStore& store) : store_(store) { }
 
 namespace {
 
@@ -156,8 +156,7 @@ QString PoemIndex::author(int row) const
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
-template <typename Test>
-Matches PoemIndex::collect(int keep, Test test) const
+template <typename Test> Matches PoemIndex::collect(int keep, Test test) const
 {
     Matches m;
     const int n = size();

@@ -72,8 +72,7 @@ private:
         std::string_view at(int row) const;
     };
 
-    template <typename Test>
-    Matches collect(int keep, Test test) const;
+    template <typename Test> Matches collect(int keep, Test test) const;
 
     store::CharacterStore& store_;
     QString error_;

@@ -14,8 +14,8 @@
 namespace quillora::patterns {
 
 using shell::PictureButton;
-using shell::ShellLabel;
 using shell::pxRect;
+using shell::ShellLabel;
 
 Form2::Form2(store::CharacterStore& store, shell::Dialogs& dialogs, shell::Navigator& navigator, QWidget* parent)
     : WindowShell(QStringLiteral("Form2"), 14385, 7785, parent), store_(store), dialogs_(dialogs), navigator_(navigator)

@@ -28,7 +28,8 @@ namespace quillora::patterns {
 class Form2 : public shell::WindowShell {
     Q_OBJECT
 public:
-    Form2(store::CharacterStore& store, shell::Dialogs& dialogs, shell::Navigator& navigator, QWidget* parent = nullptr);
+    Form2(store::CharacterStore& store, shell::Dialogs& dialogs, shell::Navigator& navigator,
+          QWidget* parent = nullptr);
 
     const PatternBrowser& browser() const { return browser_; }
 
@@ -46,7 +47,7 @@ private:
     shell::Dialogs& dialogs_;
     shell::Navigator& navigator_;
     PatternBrowser browser_;
-    std::array<shell::ShellLabel*, PatternBrowser::kCells> Label5_{};
+    std::array<shell::ShellLabel*, PatternBrowser::kCells> Label5_ {};
     shell::PictureButton* Image2_ = nullptr;  // the book seal
     shell::ShellLabel* Label2_ = nullptr;     // the page number
     QLineEdit* Text1_ = nullptr;              // the search box

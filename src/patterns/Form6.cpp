@@ -17,16 +17,19 @@
 namespace quillora::patterns {
 
 using shell::PictureButton;
-using shell::ShellLabel;
 using shell::px;
 using shell::pxRect;
+using shell::ShellLabel;
 
 namespace {
 
 const QColor kDarkRed(128, 0, 0);
 const QColor kRowRed(192, 0, 0);
 
-QColor buttonText() { return QApplication::palette().color(QPalette::ButtonText); }
+QColor buttonText()
+{
+    return QApplication::palette().color(QPalette::ButtonText);
+}
 
 void setTextColour(QWidget* w, const QColor& colour)
 {
@@ -44,7 +47,10 @@ void setFill(QWidget* w, const QColor& colour)
 }
 
 // Top of line box i: 19 rows from 1560 to 6750 twips.
-int lineTop(int i) { return 1560 + 5190 * i / 18; }
+int lineTop(int i)
+{
+    return 1560 + 5190 * i / 18;
+}
 
 struct PaletteEntry {
     const char* name;
@@ -53,7 +59,7 @@ struct PaletteEntry {
     int top;
 };
 const PaletteEntry kPalette[] = {
-    {"Label11", "○ 平声", "○", 2400}, {"Label12", "● 仄声", "●", 2760},   {"Label14", "◎ 平可仄", "◎", 3120},
+    {"Label11", "○ 平声", "○", 2400},   {"Label12", "● 仄声", "●", 2760}, {"Label14", "◎ 平可仄", "◎", 3120},
     {"Label13", "⊙ 仄可平", "⊙", 3480}, {"Label15", "△ 平韵", "△", 3840}, {"Label16", "▲ 仄韵", "▲", 4200},
 };
 
@@ -109,9 +115,9 @@ void Form6::buildControls()
     }
 
     const QFont boxFont = shell::art::serif(11);
-    const QString boxStyle = QStringLiteral(
-        "QLineEdit { background: rgba(253, 250, 241, 235); color: #2b2118; border: 1px solid #cbb58a; }"
-        "QLineEdit:disabled { background: rgba(240, 232, 214, 235); color: #6b5a44; }");
+    const QString boxStyle =
+        QStringLiteral("QLineEdit { background: rgba(253, 250, 241, 235); color: #2b2118; border: 1px solid #cbb58a; }"
+                       "QLineEdit:disabled { background: rgba(240, 232, 214, 235); color: #6b5a44; }");
     auto lineBox = [&](const QString& name, const QRect& at) {
         auto* box = new QLineEdit(this);
         box->setObjectName(name);
@@ -195,9 +201,12 @@ void Form6::buildControls()
         int left, top;
         void (Form6::*click)();
     } buttons[] = {
-        {"Image11", "加入", 10680, 5640, &Form6::Image11_Click}, {"Image8", "刷新", 12060, 5640, &Form6::Image8_Click},
-        {"Image9", "修改", 10680, 6160, &Form6::Image9_Click},   {"Image10", "删除", 12060, 6160, &Form6::Image10_Click},
-        {"Image12", "清空", 10680, 6680, &Form6::Image12_Click}, {"Image13", "返回", 12060, 6680, &Form6::Image13_Click},
+        {"Image11", "加入", 10680, 5640, &Form6::Image11_Click},
+        {"Image8", "刷新", 12060, 5640, &Form6::Image8_Click},
+        {"Image9", "修改", 10680, 6160, &Form6::Image9_Click},
+        {"Image10", "删除", 12060, 6160, &Form6::Image10_Click},
+        {"Image12", "清空", 10680, 6680, &Form6::Image12_Click},
+        {"Image13", "返回", 12060, 6680, &Form6::Image13_Click},
     };
     for (const auto& b : buttons) {
         auto* button = new PictureButton(QString::fromLatin1(b.name), QString::fromUtf8(b.caption),
@@ -321,7 +330,10 @@ void Form6::Label4_MouseMove(int index)
         setTextColour(Label4_[index], kRowRed);
 }
 
-void Form6::Text7_Click(int index) { editor_.setCurrentRow(index); }
+void Form6::Text7_Click(int index)
+{
+    editor_.setCurrentRow(index);
+}
 
 void Form6::PaletteClick(const QString& symbol)
 {
@@ -343,7 +355,10 @@ void Form6::Label7_Click()
     showThumb();
 }
 
-void Form6::Label6_MouseDown(double yTwips) { editor_.pressThumb(yTwips); }
+void Form6::Label6_MouseDown(double yTwips)
+{
+    editor_.pressThumb(yTwips);
+}
 
 void Form6::Label6_MouseMove(double yTwips)
 {
@@ -354,7 +369,10 @@ void Form6::Label6_MouseMove(double yTwips)
     showThumb();
 }
 
-void Form6::Label6_MouseUp() { editor_.releaseThumb(); }
+void Form6::Label6_MouseUp()
+{
+    editor_.releaseThumb();
+}
 
 void Form6::Text4_DblClick()
 {
@@ -401,6 +419,9 @@ void Form6::Image12_Click()
     showForm();
 }
 
-void Form6::Image13_Click() { navigator_.returnHome(shell::WindowId::Form6); }
+void Form6::Image13_Click()
+{
+    navigator_.returnHome(shell::WindowId::Form6);
+}
 
 }  // namespace quillora::patterns

@@ -27,7 +27,8 @@ namespace quillora::patterns {
 class Form6 : public shell::WindowShell {
     Q_OBJECT
 public:
-    Form6(store::CharacterStore& store, shell::Dialogs& dialogs, shell::Navigator& navigator, QWidget* parent = nullptr);
+    Form6(store::CharacterStore& store, shell::Dialogs& dialogs, shell::Navigator& navigator,
+          QWidget* parent = nullptr);
 
     const PatternEditor& editor() const { return editor_; }
 
@@ -37,8 +38,8 @@ public:
     void Label4_MouseMove(int index);
     void Text7_Click(int index);
     void PaletteClick(const QString& symbol);  // Label11_Click to Label16_Click
-    void Label2_Click();  // up
-    void Label7_Click();  // down
+    void Label2_Click();                       // up
+    void Label7_Click();                       // down
     void Label6_MouseDown(double yTwips);
     void Label6_MouseMove(double yTwips);
     void Label6_MouseUp();
@@ -70,9 +71,9 @@ private:
     // Set while the window writes its own boxes, so that only typing reaches the lines.
     bool showing_ = false;
 
-    std::array<shell::ShellLabel*, PatternEditor::kRows> Label4_{};
-    std::array<QLineEdit*, PatternEditor::kRows> Text7_{};
-    std::array<QLineEdit*, PatternEditor::kRows> Text8_{};
+    std::array<shell::ShellLabel*, PatternEditor::kRows> Label4_ {};
+    std::array<QLineEdit*, PatternEditor::kRows> Text7_ {};
+    std::array<QLineEdit*, PatternEditor::kRows> Text8_ {};
     QLineEdit* Text4_ = nullptr;
     QLineEdit* Text5_ = nullptr;
     shell::ShellLabel* Label1_ = nullptr;

@@ -15,7 +15,7 @@ inline constexpr char kCommonBook[] = "常用词谱";
 
 // One row of a pattern book as read from the store.
 struct PatternRow {
-    QString id;  // the auto-numbered key as decimal text
+    QString id;       // the auto-numbered key as decimal text
     QString title;    // 篇名
     QString pattern;  // 格律: every line followed by "-"
     QString example;  // 正文: every line followed by "-"

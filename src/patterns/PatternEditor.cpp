@@ -9,8 +9,8 @@
 
 namespace quillora::patterns {
 
-using text::trimBlanks;
 using store::Access;
+using text::trimBlanks;
 
 namespace {
 

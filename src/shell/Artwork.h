@@ -11,17 +11,17 @@ class QPainter;
 namespace quillora::shell::art {
 
 // The house palette: ink, cinnabar, rice paper, rosewood.
-inline const QColor kInk{0x2b, 0x21, 0x18};
-inline const QColor kCinnabar{0xb0, 0x30, 0x22};
-inline const QColor kPaper{0xf4, 0xec, 0xd8};
+inline const QColor kInk {0x2b, 0x21, 0x18};
+inline const QColor kCinnabar {0xb0, 0x30, 0x22};
+inline const QColor kPaper {0xf4, 0xec, 0xd8};
 
 // The text boxes laid on the scroll paper.
-inline const QString kBoxStyle = QStringLiteral(
-    "background: rgba(255, 252, 243, 235); color: #2b2118; border: 1px solid #a08a66;"
-    " selection-background-color: #b03022; selection-color: #f4ecd8;");
+inline const QString kBoxStyle =
+    QStringLiteral("background: rgba(255, 252, 243, 235); color: #2b2118; border: 1px solid #a08a66;"
+                   " selection-background-color: #b03022; selection-color: #f4ecd8;");
 // The same box, opaque, for boxes laid over a caption of their own.
-inline const QString kOpaqueBoxStyle = QString(kBoxStyle).replace(QStringLiteral("rgba(255, 252, 243, 235)"),
-                                                                  QStringLiteral("#fffcf3"));
+inline const QString kOpaqueBoxStyle =
+    QString(kBoxStyle).replace(QStringLiteral("rgba(255, 252, 243, 235)"), QStringLiteral("#fffcf3"));
 
 // Noto Serif CJK SC stands in for the 宋体 of the original screens.
 QFont serif(qreal pointSize, int weight = QFont::Normal);

@@ -33,8 +33,7 @@ void ArtPicture::paintEvent(QPaintEvent*)
     p.drawPixmap(0, 0, cache_);
 }
 
-PictureButton::PictureButton(const QString& name, const QString& caption, Look look, Feedback feedback,
-                             QWidget* parent)
+PictureButton::PictureButton(const QString& name, const QString& caption, Look look, Feedback feedback, QWidget* parent)
     : QWidget(parent), caption_(caption), look_(look), feedback_(feedback)
 {
     setObjectName(name);
@@ -201,12 +200,27 @@ void ShellLabel::mouseMoveEvent(QMouseEvent* e)
     emit hovered();
 }
 
-ShellPanel::ShellPanel(const QString& name, QWidget* parent) : QFrame(parent) { setObjectName(name); }
+ShellPanel::ShellPanel(const QString& name, QWidget* parent) : QFrame(parent)
+{
+    setObjectName(name);
+}
 
-void ShellPanel::mousePressEvent(QMouseEvent* e) { e->accept(); }
-void ShellPanel::mouseReleaseEvent(QMouseEvent* e) { e->accept(); }
-void ShellPanel::mouseMoveEvent(QMouseEvent* e) { e->accept(); }
-void ShellPanel::mouseDoubleClickEvent(QMouseEvent* e) { e->accept(); }
+void ShellPanel::mousePressEvent(QMouseEvent* e)
+{
+    e->accept();
+}
+void ShellPanel::mouseReleaseEvent(QMouseEvent* e)
+{
+    e->accept();
+}
+void ShellPanel::mouseMoveEvent(QMouseEvent* e)
+{
+    e->accept();
+}
+void ShellPanel::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    e->accept();
+}
 
 OutlineShape::OutlineShape(const QString& name, const QColor& colour, int penWidth, QWidget* parent)
     : QWidget(parent), colour_(colour), penWidth_(penWidth)

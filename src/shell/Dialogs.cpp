@@ -1,8 +1,8 @@
 #include "shell/Dialogs.h"
 
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QFileDialog>
+#include <QPushButton>
 
 namespace quillora::shell {
 

@@ -12,7 +12,10 @@ namespace quillora::shell {
 
 namespace {
 
-QString placeKey(const WindowShell* w) { return QStringLiteral("windows/") + w->objectName(); }
+QString placeKey(const WindowShell* w)
+{
+    return QStringLiteral("windows/") + w->objectName();
+}
 
 // A place on a screen no longer there (a monitor unplugged) is forgotten.
 bool onSomeScreen(const QWidget* w, QPoint at)
@@ -22,7 +25,7 @@ bool onSomeScreen(const QWidget* w, QPoint at)
 
 }  // namespace
 
-Navigator::Navigator(QSettings* places, QObject* parent) : QObject(parent), places_(places) {}
+Navigator::Navigator(QSettings* places, QObject* parent) : QObject(parent), places_(places) { }
 
 void Navigator::setHome(WindowShell* home)
 {
@@ -101,7 +104,10 @@ Navigator::~Navigator()
     }
 }
 
-void Navigator::setFactory(WindowId id, Factory factory) { factories_[slot(id)] = std::move(factory); }
+void Navigator::setFactory(WindowId id, Factory factory)
+{
+    factories_[slot(id)] = std::move(factory);
+}
 
 WindowShell* Navigator::window(WindowId id) const
 {

@@ -16,7 +16,10 @@ constexpr int px(int twips)
                       : -((-twips + kTwipsPerPixel / 2) / kTwipsPerPixel);
 }
 
-constexpr int twips(int pixels) { return pixels * kTwipsPerPixel; }
+constexpr int twips(int pixels)
+{
+    return pixels * kTwipsPerPixel;
+}
 
 // Converts the edges rather than the size, so controls that touch in twips touch on screen.
 inline QRect pxRect(int left, int top, int width, int height)

@@ -38,7 +38,10 @@ WindowShell::WindowShell(const QString& name, int widthTwips, int heightTwips, Q
     pauseFlag_ = 1;
 }
 
-QString WindowShell::titleFor(const QString& what) { return what + QStringLiteral(" — Quillora"); }
+QString WindowShell::titleFor(const QString& what)
+{
+    return what + QStringLiteral(" — Quillora");
+}
 
 QShortcut* WindowShell::addKey(const QKeySequence& key, std::function<void()> action)
 {
@@ -48,9 +51,15 @@ QShortcut* WindowShell::addKey(const QKeySequence& key, std::function<void()> ac
     return shortcut;
 }
 
-int WindowShell::twipsOf(int pixels) { return twips(pixels); }
+int WindowShell::twipsOf(int pixels)
+{
+    return twips(pixels);
+}
 
-void WindowShell::moveTwips(int left, int top) { move(px(left), px(top)); }
+void WindowShell::moveTwips(int left, int top)
+{
+    move(px(left), px(top));
+}
 
 void WindowShell::setWidthTwips(int width)
 {

@@ -25,18 +25,24 @@ struct StatementDeleter {
 using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
 const char* const kSchema[] = {
-    "CREATE TABLE IF NOT EXISTS 中华新韵 (id INTEGER PRIMARY KEY AUTOINCREMENT, 汉字 TEXT, 韵调 TEXT, 平仄 TEXT, 拼音 TEXT)",
-    "CREATE TABLE IF NOT EXISTS 平水韵 (id INTEGER PRIMARY KEY AUTOINCREMENT, 汉字 TEXT, 韵调 TEXT, 平仄 TEXT, 拼音 TEXT)",
-    "CREATE TABLE IF NOT EXISTS 词林正韵 (id INTEGER PRIMARY KEY AUTOINCREMENT, 汉字 TEXT, 韵调 TEXT, 平仄 TEXT, 拼音 TEXT)",
-    "CREATE TABLE IF NOT EXISTS 中华通韵 (id INTEGER PRIMARY KEY AUTOINCREMENT, 汉字 TEXT, 韵调 TEXT, 平仄 TEXT, 拼音 TEXT)",
+    "CREATE TABLE IF NOT EXISTS 中华新韵 (id INTEGER PRIMARY KEY AUTOINCREMENT, 汉字 TEXT, 韵调 TEXT, 平仄 TEXT, 拼音 "
+    "TEXT)",
+    "CREATE TABLE IF NOT EXISTS 平水韵 (id INTEGER PRIMARY KEY AUTOINCREMENT, 汉字 TEXT, 韵调 TEXT, 平仄 TEXT, 拼音 "
+    "TEXT)",
+    "CREATE TABLE IF NOT EXISTS 词林正韵 (id INTEGER PRIMARY KEY AUTOINCREMENT, 汉字 TEXT, 韵调 TEXT, 平仄 TEXT, 拼音 "
+    "TEXT)",
+    "CREATE TABLE IF NOT EXISTS 中华通韵 (id INTEGER PRIMARY KEY AUTOINCREMENT, 汉字 TEXT, 韵调 TEXT, 平仄 TEXT, 拼音 "
+    "TEXT)",
     "CREATE TABLE IF NOT EXISTS 字典 (id INTEGER PRIMARY KEY AUTOINCREMENT, 汉字 TEXT, 拼音 TEXT, 内容 TEXT)",
-    "CREATE TABLE IF NOT EXISTS 作品 (id INTEGER PRIMARY KEY AUTOINCREMENT, 篇名 TEXT, 正文 TEXT, 格律 TEXT, 词牌名 TEXT, "
+    "CREATE TABLE IF NOT EXISTS 作品 (id INTEGER PRIMARY KEY AUTOINCREMENT, 篇名 TEXT, 正文 TEXT, 格律 TEXT, 词牌名 "
+    "TEXT, "
     "词谱名 TEXT, 作者 TEXT, 时间 TEXT)",
     "CREATE TABLE IF NOT EXISTS 常用词谱 (id INTEGER PRIMARY KEY AUTOINCREMENT, 篇名 TEXT, 格律 TEXT, 正文 TEXT)",
     "CREATE TABLE IF NOT EXISTS 白香词谱 (id INTEGER PRIMARY KEY AUTOINCREMENT, 篇名 TEXT, 格律 TEXT, 正文 TEXT)",
     "CREATE TABLE IF NOT EXISTS 钦定词谱 (id INTEGER PRIMARY KEY AUTOINCREMENT, 篇名 TEXT, 格律 TEXT, 正文 TEXT)",
     "CREATE TABLE IF NOT EXISTS 常识 (id INTEGER PRIMARY KEY AUTOINCREMENT, 标题 TEXT, 内容 TEXT)",
-    "CREATE TABLE IF NOT EXISTS 诗词库 (id INTEGER PRIMARY KEY AUTOINCREMENT, 标题 TEXT, 作者 TEXT, 正文 TEXT, 年代 TEXT, "
+    "CREATE TABLE IF NOT EXISTS 诗词库 (id INTEGER PRIMARY KEY AUTOINCREMENT, 标题 TEXT, 作者 TEXT, 正文 TEXT, 年代 "
+    "TEXT, "
     "拼音 TEXT, 作者拼音 TEXT)",
     "CREATE TABLE IF NOT EXISTS 作者 (id INTEGER PRIMARY KEY AUTOINCREMENT, 姓名 TEXT, 拼音 TEXT)",
 };
@@ -100,8 +106,7 @@ struct CharacterStore::Connection {
     }
 };
 
-CharacterStore::CharacterStore(QString file, QString password)
-    : file_(std::move(file)), password_(std::move(password))
+CharacterStore::CharacterStore(QString file, QString password) : file_(std::move(file)), password_(std::move(password))
 {
 }
 
@@ -205,8 +210,8 @@ CharacterStore::Opened CharacterStore::openFile(const QString& file, const QStri
     // One thread at a time uses a connection, so the engine needs no locks of its own.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (mayCreate ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(path.constData(), &connection->db, flags, nullptr) != SQLITE_OK) {
-        const QString message = connection->db ? QString::fromUtf8(sqlite3_errmsg(connection->db))
-                                                : QStringLiteral("out of memory");
+        const QString message =
+            connection->db ? QString::fromUtf8(sqlite3_errmsg(connection->db)) : QStringLiteral("out of memory");
         opened.error = message + QStringLiteral(": ") + file;
         return opened;
     }
@@ -251,8 +256,7 @@ bool CharacterStore::createSchema()
     return true;
 }
 
-bool CharacterStore::addMissingTablesFrom(const QString& seedFile, const QString& seedPassword,
-                                          QStringList* added)
+bool CharacterStore::addMissingTablesFrom(const QString& seedFile, const QString& seedPassword, QStringList* added)
 {
     Close();
     if (!isConnected())
@@ -261,8 +265,7 @@ bool CharacterStore::addMissingTablesFrom(const QString& seedFile, const QString
     const auto scalar = [this](const QString& sql) -> qint64 {
         sqlite3_stmt* raw = nullptr;
         const QByteArray utf8 = sql.toUtf8();
-        if (sqlite3_prepare_v2(handle(), utf8.constData(), static_cast<int>(utf8.size()), &raw, nullptr) !=
-            SQLITE_OK)
+        if (sqlite3_prepare_v2(handle(), utf8.constData(), static_cast<int>(utf8.size()), &raw, nullptr) != SQLITE_OK)
             return -1;
         Statement stmt(raw);
         return sqlite3_step(stmt.get()) == SQLITE_ROW ? sqlite3_column_int64(stmt.get(), 0) : -1;

@@ -108,8 +108,7 @@ public:
     // every reference table it lacks, or holds empty, is filled from the seed.
     // A table with rows and the writer's works (作品) are never touched. All or
     // nothing; the names of the tables filled go to *added.
-    bool addMissingTablesFrom(const QString& seedFile, const QString& seedPassword,
-                              QStringList* added = nullptr);
+    bool addMissingTablesFrom(const QString& seedFile, const QString& seedPassword, QStringList* added = nullptr);
 
     // Rolls back in its destructor unless committed.
     class Transaction {
@@ -149,7 +148,7 @@ private:
     mutable std::unique_ptr<Connection> connection_;
     mutable std::future<Opened> connecting_;
     mutable QString connectError_;  // why the connection startConnect() made failed
-    mutable QString lastError_;  // reads record a refused column too
+    mutable QString lastError_;     // reads record a refused column too
     quint64 generation_ = 0;
 
     // Cursor state.
@@ -168,9 +167,8 @@ private:
 };
 
 // The table names of the two rhyme books, the pattern books and the rest.
-inline constexpr const char* kSchemaTables[] = {"中华新韵", "平水韵", "词林正韵", "中华通韵", "字典",
-                                                "作品",     "常用词谱", "白香词谱", "钦定词谱", "常识",
-                                                "诗词库",   "作者"};
+inline constexpr const char* kSchemaTables[] = {"中华新韵", "平水韵",   "词林正韵", "中华通韵", "字典",   "作品",
+                                                "常用词谱", "白香词谱", "钦定词谱", "常识",     "诗词库", "作者"};
 
 // Only the pattern-book tables may be named by stored data (a work's 词谱名).
 bool isPatternBookTable(const QString& name);

@@ -23,7 +23,7 @@ QString readKeyFile(const QString& path)
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return {};
-    struct stat info {};
+    struct stat info { };
     QByteArray bytes;
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxKeyFileBytes) {
         bytes.resize(kMaxKeyFileBytes);
@@ -69,8 +69,8 @@ KeyChange changeDatabaseKey(CharacterStore& store, KeyStore& keys, KeySource sou
     result.changed = true;
     QString error;
     if (!keys.write(newKey, &error)) {
-        result.error = QStringLiteral("密码已更改，但未能存入系统钥匙串（%1）：以后每次启动时须输入这个密码。")
-                           .arg(error);
+        result.error =
+            QStringLiteral("密码已更改，但未能存入系统钥匙串（%1）：以后每次启动时须输入这个密码。").arg(error);
         return result;
     }
     result.kept = true;

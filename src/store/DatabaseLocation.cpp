@@ -60,10 +60,10 @@ DatabasePlaces databasePlacesForThisRun(const QString& explicitFile)
     places.programDir = QCoreApplication::applicationDirPath();
     const QFileInfo folder(places.programDir);
     places.programDirWritable = folder.isDir() && folder.isWritable();
-    places.writerDir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-                       QStringLiteral("/quillora");
-    places.installedSeed = QDir::cleanPath(
-        QDir(places.programDir).filePath(QStringLiteral(QUILLORA_SEED_FROM_BIN "/") + kFileName));
+    places.writerDir =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/quillora");
+    places.installedSeed =
+        QDir::cleanPath(QDir(places.programDir).filePath(QStringLiteral(QUILLORA_SEED_FROM_BIN "/") + kFileName));
     return places;
 }
 

@@ -12,18 +12,18 @@ struct DatabasePlaces {
     QString explicitFile;  // --db FILE, or empty
     QString programDir;    // the folder of the running program
     bool programDirWritable = false;
-    QString writerDir;     // e.g. ~/.local/share/quillora
-    QString installedSeed; // the read-only database an install ships
+    QString writerDir;      // e.g. ~/.local/share/quillora
+    QString installedSeed;  // the read-only database an install ships
 };
 
 // The places of the running program.
 DatabasePlaces databasePlacesForThisRun(const QString& explicitFile);
 
 struct DatabaseChoice {
-    QString file;       // the database to open; empty when there is none
-    QString seed;       // the seed the writer's copy is made or brought up to date from
+    QString file;  // the database to open; empty when there is none
+    QString seed;  // the seed the writer's copy is made or brought up to date from
     bool writerCopy = false;
-    QString error;      // why there is none
+    QString error;  // why there is none
 };
 
 // Which database a program that writes (the windows) uses. Makes nothing.

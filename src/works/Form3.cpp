@@ -32,8 +32,14 @@ constexpr int kRows = 20;
 const QString kAskDelete = QStringLiteral("真的要删除该项数据吗？！");
 const QString kFileFilter = QStringLiteral("诗集文本 (*.sj)");
 
-int cellLeft(int cell) { return kColumnLefts[cell / kRows]; }
-int cellTop(int cell) { return kRowTops[cell % kRows]; }
+int cellLeft(int cell)
+{
+    return kColumnLefts[cell / kRows];
+}
+int cellTop(int cell)
+{
+    return kRowTops[cell % kRows];
+}
 
 }  // namespace
 
@@ -41,13 +47,13 @@ QString Form3::systemFilePicker(QWidget* parent, const FileRequest& request)
 {
     // No overwrite question: the file named is the answer with ".sj" put back,
     // which need not be the file the dialog would ask about.
-    return request.save ? QFileDialog::getSaveFileName(parent, request.title, request.startFolder, kFileFilter,
-                                                       nullptr, QFileDialog::DontConfirmOverwrite)
+    return request.save ? QFileDialog::getSaveFileName(parent, request.title, request.startFolder, kFileFilter, nullptr,
+                                                       QFileDialog::DontConfirmOverwrite)
                         : QFileDialog::getOpenFileName(parent, request.title, request.startFolder, kFileFilter);
 }
 
-Form3::Form3(store::CharacterStore& store, shell::Dialogs& dialogs, CollectionFolders& folders, shell::Navigator* navigator,
-             FilePicker pickFile, QWidget* parent)
+Form3::Form3(store::CharacterStore& store, shell::Dialogs& dialogs, CollectionFolders& folders,
+             shell::Navigator* navigator, FilePicker pickFile, QWidget* parent)
     : WindowShell(QStringLiteral("Form3"), 14370, 7755, parent),
       store_(store),
       dialogs_(dialogs),
@@ -191,7 +197,10 @@ void Form3::Label4_Click(int cell)
     Text1->setText(list_.selectedId());
 }
 
-void Form3::Label4_DblClick(int cell) { openForEditing(list_.pageOffset() + cell); }
+void Form3::Label4_DblClick(int cell)
+{
+    openForEditing(list_.pageOffset() + cell);
+}
 
 void Form3::Image6_Click()
 {
@@ -256,8 +265,8 @@ void Form3::closeWindow()
 
 QString Form3::pickFile(bool save)
 {
-    const FileRequest request{save, save ? folders_.saveStart() : folders_.openStart(),
-                              save ? QStringLiteral("保存文件") : QStringLiteral("打开文件")};
+    const FileRequest request {save, save ? folders_.saveStart() : folders_.openStart(),
+                               save ? QStringLiteral("保存文件") : QStringLiteral("打开文件")};
     const QString chosen = text::trimBlanks(filePicker_(this, request).remove(QChar(u'\0')));
     if (save)
         folders_.rememberSave(chosen);

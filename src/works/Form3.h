@@ -44,8 +44,8 @@ public:
     // folders: where the dialogs start, kept by main for the program's run.
     // navigator: its home window is the composing window that reopening
     // writes into; without one (a window on its own) reopening only closes.
-    Form3(store::CharacterStore& store, shell::Dialogs& dialogs, CollectionFolders& folders, shell::Navigator* navigator = nullptr,
-          FilePicker pickFile = systemFilePicker, QWidget* parent = nullptr);
+    Form3(store::CharacterStore& store, shell::Dialogs& dialogs, CollectionFolders& folders,
+          shell::Navigator* navigator = nullptr, FilePicker pickFile = systemFilePicker, QWidget* parent = nullptr);
 
     const WorksList& list() const { return list_; }
 
@@ -53,11 +53,11 @@ public:
     void Label4_MouseDown(int cell);
     void Label4_Click(int cell);
     void Label4_DblClick(int cell);
-    void Image2_Click();  // 删除
-    void Image3_Click();  // 备份
+    void Image2_Click();           // 删除
+    void Image3_Click();           // 备份
     void Image4_Click(int index);  // 上一页, 下一页, 退出
-    void Image5_Click();  // 还原
-    void Image6_Click();  // 编辑
+    void Image5_Click();           // 还原
+    void Image6_Click();           // 编辑
 
     enum PageButton { PreviousPage, NextPage, Exit };
 
@@ -81,14 +81,14 @@ private:
     FilePicker filePicker_;
 
     shell::ArtPicture* Shape1 = nullptr;
-    std::array<shell::ShellLabel*, WorksList::kCells> Label4{};
+    std::array<shell::ShellLabel*, WorksList::kCells> Label4 {};
     shell::OutlineShape* Shape3 = nullptr;
     shell::ShellLabel* Label1 = nullptr;
     shell::PictureButton* Image6 = nullptr;
     shell::PictureButton* Image5 = nullptr;
     shell::PictureButton* Image3 = nullptr;
     shell::PictureButton* Image2 = nullptr;
-    std::array<shell::PictureButton*, 3> Image4{};
+    std::array<shell::PictureButton*, 3> Image4 {};
     QLineEdit* Text1 = nullptr;  // selectedId
     QLineEdit* Text3 = nullptr;  // the path a file dialog returned
 };

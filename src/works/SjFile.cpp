@@ -20,10 +20,16 @@ constexpr const char* kUtf16 = "UTF-16BE";
 #endif
 constexpr const char* kGbk = "CP936";
 
-bool isLeadByte(unsigned char b) { return b >= 0x81 && b <= 0xfe; }
+bool isLeadByte(unsigned char b)
+{
+    return b >= 0x81 && b <= 0xfe;
+}
 
 // Files written elsewhere pad with NULs as well as blanks.
-bool isPadding(char b) { return b == ' ' || b == '\0'; }
+bool isPadding(char b)
+{
+    return b == ' ' || b == '\0';
+}
 
 }  // namespace
 
@@ -157,7 +163,8 @@ QByteArray encodeRecord(GbkCodec& codec, const WorkRecord& work, RecordLoss* los
     for (int f = 0; f < static_cast<int>(kSjFields.size()); ++f) {
         const SjField& field = kSjFields[f];
         int unmappable = 0;
-        const bool whole = encodeField(codec, work.*field.member, field.width, record.data() + field.offset, &unmappable);
+        const bool whole =
+            encodeField(codec, work.*field.member, field.width, record.data() + field.offset, &unmappable);
         if (loss) {
             if (!whole)
                 loss->cutFields << f;

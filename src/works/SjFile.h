@@ -69,7 +69,7 @@ private:
 
 // What one record lost on the way into the file.
 struct RecordLoss {
-    int record = 0;  // index in the exported list
+    int record = 0;        // index in the exported list
     QList<int> cutFields;  // indexes into kSjFields whose text did not fit
     int unmappable = 0;    // characters GBK cannot hold, written as "?"
 };
@@ -95,13 +95,16 @@ bool isPaddingOnly(QByteArrayView record);
 // A whole file, as read.
 struct SjContents {
     QList<WorkRecord> works;
-    qsizetype ignoredBytes = 0;        // an incomplete last record
+    qsizetype ignoredBytes = 0;          // an incomplete last record
     QList<int> recordsWithInvalidBytes;  // indexes into works
     QList<int> paddingRecords;           // records in the file that held only padding: skipped
 };
 
 // Number of complete records in a file of `size` bytes.
-inline qsizetype sjRecordCount(qsizetype size) { return size / kSjRecordSize; }
+inline qsizetype sjRecordCount(qsizetype size)
+{
+    return size / kSjRecordSize;
+}
 
 QByteArray encodeRecords(const QList<WorkRecord>& works, QList<RecordLoss>* losses = nullptr);
 SjContents decodeRecords(QByteArrayView bytes);

@@ -30,7 +30,7 @@ QString bodyLines(const QString& storedBody)
     return out;
 }
 
-WorksList::WorksList(store::CharacterStore& store) : store_(store) {}
+WorksList::WorksList(store::CharacterStore& store) : store_(store) { }
 
 bool WorksList::load()
 {

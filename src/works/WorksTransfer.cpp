@@ -22,7 +22,10 @@ namespace {
 // Long lists in a message box are cut after this many entries.
 constexpr int kListedInMessage = 20;
 
-QString programFolder() { return QCoreApplication::applicationDirPath() + u'/'; }
+QString programFolder()
+{
+    return QCoreApplication::applicationDirPath() + u'/';
+}
 
 QString listed(const QStringList& items)
 {
@@ -64,10 +67,22 @@ QString CollectionFolders::folderOf(const QString& chosen)
     return slash < 0 ? QString() : path.left(slash + 1);
 }
 
-QString CollectionFolders::saveStart() const { return save_.isEmpty() ? programFolder() : save_; }
-QString CollectionFolders::openStart() const { return open_.isEmpty() ? programFolder() : open_; }
-void CollectionFolders::rememberSave(const QString& chosen) { save_ = folderOf(chosen); }
-void CollectionFolders::rememberOpen(const QString& chosen) { open_ = folderOf(chosen); }
+QString CollectionFolders::saveStart() const
+{
+    return save_.isEmpty() ? programFolder() : save_;
+}
+QString CollectionFolders::openStart() const
+{
+    return open_.isEmpty() ? programFolder() : open_;
+}
+void CollectionFolders::rememberSave(const QString& chosen)
+{
+    save_ = folderOf(chosen);
+}
+void CollectionFolders::rememberOpen(const QString& chosen)
+{
+    open_ = folderOf(chosen);
+}
 
 ExportResult exportWorks(CharacterStore& store, const QString& path)
 {
@@ -181,9 +196,8 @@ ImportResult importWorks(CharacterStore& store, const QString& path, const Impor
     GbkCodec codec;
     for (int i = 0; i < total; ++i) {
         int invalid = 0;
-        const WorkRecord work =
-            decodeRecord(codec, QByteArrayView(bytes).sliced(static_cast<qsizetype>(i) * kSjRecordSize, kSjRecordSize),
-                         &invalid);
+        const WorkRecord work = decodeRecord(
+            codec, QByteArrayView(bytes).sliced(static_cast<qsizetype>(i) * kSjRecordSize, kSjRecordSize), &invalid);
         if (isPaddingOnly(QByteArrayView(bytes).sliced(static_cast<qsizetype>(i) * kSjRecordSize, kSjRecordSize))) {
             result.paddingRecords << i;
             continue;

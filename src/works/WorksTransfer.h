@@ -43,7 +43,7 @@ struct ExportResult {
     bool ok = false;
     QString error;  // what failed, when not ok
     int written = 0;
-    QList<QString> titles;   // the titles of the exported works, in file order
+    QList<QString> titles;  // the titles of the exported works, in file order
     QList<RecordLoss> losses;
 };
 

@@ -17,7 +17,7 @@ protected:
     CheckPatternBook() : db_(store::databasePassword())
     {
         db_.addRows(QStringLiteral("平水韵"), {{"春", "12", "0"}, {"雨", "38", "1"}});
-        for (const auto& [book, pattern] : {std::pair{"常用词谱", "○-"}, std::pair{"白香词谱", "●-"}})
+        for (const auto& [book, pattern] : {std::pair {"常用词谱", "○-"}, std::pair {"白香词谱", "●-"}})
             db_.store().exec(
                 QStringLiteral("INSERT INTO %1 (篇名, 格律, 正文) VALUES (?, ?, ?)").arg(QString::fromUtf8(book)),
                 {QStringLiteral("小令"), QString::fromUtf8(pattern), QString()});
@@ -43,24 +43,26 @@ protected:
 // The pattern marks of the first line.
 QString marks(const QString& jsonLine)
 {
-    return QJsonDocument::fromJson(jsonLine.toUtf8()).object()[QStringLiteral("marks")].toString().section(
-        QStringLiteral("\r\n"), 0, 0);
+    return QJsonDocument::fromJson(jsonLine.toUtf8())
+        .object()[QStringLiteral("marks")]
+        .toString()
+        .section(QStringLiteral("\r\n"), 0, 0);
 }
 
 TEST_F(CheckPatternBook, TheTuneIsTakenFromTheNamedBook)
 {
-    const QStringList common{"--book", "平水韵", "--tune", "小令", "--title", "t", "--json"};
+    const QStringList common {"--book", "平水韵", "--tune", "小令", "--title", "t", "--json"};
     QString out;
     ASSERT_EQ(check(common, "春", &out), kOk);
     EXPECT_EQ(marks(out), QStringLiteral("★"));
-    ASSERT_EQ(check(common + QStringList{"--pattern-book", "白香词谱"}, "春", &out), kOk);
+    ASSERT_EQ(check(common + QStringList {"--pattern-book", "白香词谱"}, "春", &out), kOk);
     EXPECT_EQ(marks(out), QStringLiteral("¤"));
 
     QString err;
-    EXPECT_EQ(check(common + QStringList{"--pattern-book", "钦定词谱"}, "春", &out, &err), kBadArgument);
+    EXPECT_EQ(check(common + QStringList {"--pattern-book", "钦定词谱"}, "春", &out, &err), kBadArgument);
     EXPECT_TRUE(err.contains(QStringLiteral("no 钦定词谱 row"))) << err.toStdString();
     for (const char* table : {"作品", "常用词谱 where 1=1", ""}) {
-        EXPECT_EQ(check(common + QStringList{"--pattern-book", QString::fromUtf8(table)}, "春", &out, &err),
+        EXPECT_EQ(check(common + QStringList {"--pattern-book", QString::fromUtf8(table)}, "春", &out, &err),
                   kBadArgument)
             << table;
         EXPECT_TRUE(err.contains(QStringLiteral("unknown pattern book"))) << err.toStdString();
@@ -69,11 +71,10 @@ TEST_F(CheckPatternBook, TheTuneIsTakenFromTheNamedBook)
 
 TEST_F(CheckPatternBook, BatchLinesNameTheirBook)
 {
-    const QByteArray input =
-        "{\"poem\":\"春\",\"tune\":\"小令\"}\n"
-        "{\"poem\":\"春\",\"tune\":\"小令\",\"pattern_book\":\"常用词谱\"}\n"
-        "{\"poem\":\"春\",\"tune\":\"小令\",\"pattern_book\":\"作品\"}\n"
-        "{\"poem\":\"春\",\"tune\":\"小令\",\"pattern_book\":7}\n";
+    const QByteArray input = "{\"poem\":\"春\",\"tune\":\"小令\"}\n"
+                             "{\"poem\":\"春\",\"tune\":\"小令\",\"pattern_book\":\"常用词谱\"}\n"
+                             "{\"poem\":\"春\",\"tune\":\"小令\",\"pattern_book\":\"作品\"}\n"
+                             "{\"poem\":\"春\",\"tune\":\"小令\",\"pattern_book\":7}\n";
     QString out;
     ASSERT_EQ(check({"--batch", "--book", "平水韵", "--title", "t", "--pattern-book", "白香词谱"}, input, &out),
               kSomeLinesFailed);

@@ -87,13 +87,12 @@ TEST_F(CheckTool, JsonResultWithTuneAndTitleFromTheFileName)
 
 TEST_F(CheckTool, BatchGoesOnPastBadLines)
 {
-    const QByteArray input =
-        "{\"poem\":\"春东\\r\\n雨冬\",\"book\":\"平水韵\",\"tune\":\"小令\",\"title\":\"t\"}\n"
-        "not json\n"
-        "{\"poem\":\"春\",\"book\":\"平水韵\",\"tune\":\"无此\",\"title\":\"\"}\n"
-        "{\"poem\":\"春\",\"book\":\"洪武正韵\",\"tune\":\"\",\"title\":\"\"}\n"
-        "{\"book\":\"平水韵\"}\n"
-        "{\"poem\":\"春\",\"book\":\"平水韵\",\"tune\":\"\",\"title\":\"\"}\n";
+    const QByteArray input = "{\"poem\":\"春东\\r\\n雨冬\",\"book\":\"平水韵\",\"tune\":\"小令\",\"title\":\"t\"}\n"
+                             "not json\n"
+                             "{\"poem\":\"春\",\"book\":\"平水韵\",\"tune\":\"无此\",\"title\":\"\"}\n"
+                             "{\"poem\":\"春\",\"book\":\"洪武正韵\",\"tune\":\"\",\"title\":\"\"}\n"
+                             "{\"book\":\"平水韵\"}\n"
+                             "{\"poem\":\"春\",\"book\":\"平水韵\",\"tune\":\"\",\"title\":\"\"}\n";
     const Outcome o = check({"--batch"}, input);
     ASSERT_EQ(o.status, kSomeLinesFailed);
     const QStringList lines = o.out.split(u'\n', Qt::SkipEmptyParts);
@@ -113,9 +112,16 @@ class CheckRules : public CheckTool {
 protected:
     CheckRules()
     {
-        db_.addRows(QStringLiteral("平水韵"), {{"月", "97", "1"}, {"雪", "100", "1"}, {"水", "35", "1"}, {"马", "52", "1"},
-                                               {"草", "50", "1"}, {"木", "92", "1"}, {"天", "17", "0"}, {"山", "16", "0"},
-                                               {"花", "22", "0"}, {"中", "1", "0"}});
+        db_.addRows(QStringLiteral("平水韵"), {{"月", "97", "1"},
+                                               {"雪", "100", "1"},
+                                               {"水", "35", "1"},
+                                               {"马", "52", "1"},
+                                               {"草", "50", "1"},
+                                               {"木", "92", "1"},
+                                               {"天", "17", "0"},
+                                               {"山", "16", "0"},
+                                               {"花", "22", "0"},
+                                               {"中", "1", "0"}});
         db_.store().exec(QStringLiteral("INSERT INTO 常用词谱 (篇名, 格律, 正文) VALUES (?, ?, ?)"),
                          {QStringLiteral("五绝仄起首句不入韵"), QStringLiteral("⊙●○○●-○○●●△-◎○○●●-⊙●●○△-"),
                           QStringLiteral("白日依山尽，-黄河入海流。-")});
@@ -132,7 +138,7 @@ TEST_F(CheckRules, AutoTuneAndRulesInJson)
     // The found form is picked as the pattern browser would pick its row.
     EXPECT_EQ(r["marks"].toString(), QStringLiteral("★★★★★\r\n★★★★★\r\n★★★★★\r\n★★★★★\r\n\r\n\r\n\r\n"));
     const QJsonObject rules = r["rules"].toObject();
-    EXPECT_EQ(rules.keys(), (QStringList{"book", "faults", "form", "licensed", "ok"}));
+    EXPECT_EQ(rules.keys(), (QStringList {"book", "faults", "form", "licensed", "ok"}));
     EXPECT_EQ(rules["form"].toString(), QStringLiteral("五绝仄起首句不入韵"));
     EXPECT_EQ(rules["book"].toString(), QStringLiteral("常用词谱"));
     EXPECT_TRUE(rules["ok"].toBool());
@@ -151,10 +157,10 @@ TEST_F(CheckRules, AutoTuneAndRulesInJson)
 
 TEST_F(CheckRules, BatchLinesAskForRules)
 {
-    const QByteArray input =
-        "{\"poem\":\"月雪天山水，月花马草风。天山春水月，雪木马花中。\",\"book\":\"平水韵\",\"tune\":\"auto\",\"rules\":true}\n"
-        "{\"poem\":\"月雪天山水\",\"book\":\"平水韵\",\"tune\":\"auto\"}\n"
-        "{\"poem\":\"月\",\"book\":\"平水韵\",\"rules\":\"yes\"}\n";
+    const QByteArray input = "{\"poem\":\"月雪天山水，月花马草风。天山春水月，雪木马花中。\",\"book\":\"平水韵\","
+                             "\"tune\":\"auto\",\"rules\":true}\n"
+                             "{\"poem\":\"月雪天山水\",\"book\":\"平水韵\",\"tune\":\"auto\"}\n"
+                             "{\"poem\":\"月\",\"book\":\"平水韵\",\"rules\":\"yes\"}\n";
     const Outcome o = check({"--batch"}, input);
     const QStringList lines = o.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3);
@@ -226,7 +232,7 @@ TEST_F(CheckTool, BatchStatusSaysWhetherEveryLineWasJudged)
 TEST_F(CheckTool, NothingToJudgeIsABadArgument)
 {
     for (const QByteArray& input : {QByteArray(), QByteArray("\n \r\n"), QByteArray("\xEF\xBB\xBF")}) {
-        for (const QStringList& arguments : {QStringList{}, QStringList{"--json"}, QStringList{"--batch"}}) {
+        for (const QStringList& arguments : {QStringList {}, QStringList {"--json"}, QStringList {"--batch"}}) {
             const Outcome o = check(arguments, input);
             EXPECT_EQ(o.status, kBadArgument) << arguments.join(' ').toStdString();
             EXPECT_TRUE(o.err.contains(QStringLiteral("没有可判断的诗句"))) << o.err.toStdString();
@@ -260,8 +266,8 @@ TEST_F(CheckTool, DatabaseErrorsNameTheirReason)
 TEST_F(CheckTool, OddTextIsReadAsText)
 {
     const QByteArray lf = "春东\n雨风";
-    const QByteArray utf16 = QByteArray("\xFF\xFE") +
-                             QByteArray(reinterpret_cast<const char*>(u"春东\r\n雨风\r\n"), 16);
+    const QByteArray utf16 =
+        QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(u"春东\r\n雨风\r\n"), 16);
     const QByteArray utf16be = QByteArray("\xFE\xFF") + QByteArray::fromHex("66254e1c000a96e898ce");
     const QString expected = check({"--book", "平水韵", "--json"}, lf).out;
     ASSERT_TRUE(expected.contains(QStringLiteral("○○\\r\\n●○"))) << expected.toStdString();
@@ -314,9 +320,8 @@ TEST_F(CheckTool, ReportLinesUpItsColumns)
         return displayWidth(line.left(line.indexOf(text)));
     };
     const std::tuple<const QString*, const char*, const char*> cells[] = {
-        {&row1, "春东，", "诗句"}, {&row1, "○○", "平仄"}, {&row1, "○△", "格律"},
-        {&row1, "★★", "判断"},   {&row1, "△ 东", "韵脚"}, {&row2, "●○", "平仄"},
-        {&row2, "●○△", "格律"},  {&row2, "△ 冬", "韵脚"},
+        {&row1, "春东，", "诗句"}, {&row1, "○○", "平仄"}, {&row1, "○△", "格律"},  {&row1, "★★", "判断"},
+        {&row1, "△ 东", "韵脚"},   {&row2, "●○", "平仄"}, {&row2, "●○△", "格律"}, {&row2, "△ 冬", "韵脚"},
     };
     for (const auto& [row, cell, head_] : cells)
         EXPECT_EQ(column(*row, QString::fromUtf8(cell)), column(head, QString::fromUtf8(head_))) << cell;

@@ -18,16 +18,17 @@ const QString kBothReadings = QStringLiteral(" *有平仄两用字，请具体�
 const QString kRhymeChange = QStringLiteral(" *存在换韵情况,请分析!");
 
 // A small book in which 平水韵 group numbers are those of the real book.
-const Rows kRows = {
-    {"春", "12", "0"}, {"眠", "17", "0"}, {"不", "95", "1"}, {"觉", "94", "1"}, {"晓", "48", "1"},
-    {"处", "67", "1"}, {"闻", "13", "0"}, {"啼", "9", "0"},  {"鸟", "48", "1"}, {"东", "1", "0"},
-    {"风", "1", "0"},  {"冬", "2", "0"},  {"看", "15", "2"}, {"𠀀", "1", "0"},  {"叠", "1", "0"},
-    {"韵", "74", "1"}, {"读", "92", "1"}, {"句", "68", "1"}, {"逢", "2", "0"},  {"逢", "3", "0"},
-    {"江", "3", "0"},  {"□", "1", "0"},  // a book that lists □ still leaves it unknown
+const Rows kRows =
+    {
+        {"春", "12", "0"}, {"眠", "17", "0"}, {"不", "95", "1"}, {"觉", "94", "1"}, {"晓", "48", "1"},
+        {"处", "67", "1"}, {"闻", "13", "0"}, {"啼", "9", "0"},  {"鸟", "48", "1"}, {"东", "1", "0"},
+        {"风", "1", "0"},  {"冬", "2", "0"},  {"看", "15", "2"}, {"𠀀", "1", "0"},  {"叠", "1", "0"},
+        {"韵", "74", "1"}, {"读", "92", "1"}, {"句", "68", "1"}, {"逢", "2", "0"},  {"逢", "3", "0"},
+        {"江", "3", "0"},  {"□", "1", "0"},  // a book that lists □ still leaves it unknown
 };
 
 struct Fixture {
-    ToneTable table{RhymeBook::Pingshuiyun, kRows};
+    ToneTable table {RhymeBook::Pingshuiyun, kRows};
     ToneSource source = [this](RhymeBook) -> const ToneLookup* { return &table; };
 
     Judgement run(const ComposeBoxes& boxes) { return judge(boxes, source); }
@@ -48,9 +49,9 @@ ComposeBoxes boxes(const QString& poem, const QString& pattern = {}, const QStri
 TEST(Judgement, QuatrainHalfWithPatternAndTitle)
 {
     Fixture f;
-    const Judgement j = f.run(boxes(QStringLiteral("  春眠不觉晓，\r\n处处闻啼鸟。 "),
-                                    QStringLiteral("○○●●●\r\n●●○○▲\r\n\r\n"), QStringLiteral("春晓"),
-                                    QStringLiteral("小令")));
+    const Judgement j =
+        f.run(boxes(QStringLiteral("  春眠不觉晓，\r\n处处闻啼鸟。 "), QStringLiteral("○○●●●\r\n●●○○▲\r\n\r\n"),
+                    QStringLiteral("春晓"), QStringLiteral("小令")));
     const ComposeBoxes& b = j.boxes;
     EXPECT_TRUE(j.showFrame4);
     EXPECT_EQ(b.Text2, QStringLiteral("春眠不觉晓，\r\n处处闻啼鸟。"));
@@ -67,8 +68,8 @@ TEST(Judgement, MissingCharacterAgainstStrictAndFreeSymbols)
 {
     Fixture f;
     // 月 is not in the book.
-    const Judgement j = f.run(boxes(QStringLiteral("月月\r\n春月"), QStringLiteral("○⊙\r\n○▲\r\n"),
-                                    QStringLiteral("t"), QStringLiteral("n")));
+    const Judgement j = f.run(boxes(QStringLiteral("月月\r\n春月"), QStringLiteral("○⊙\r\n○▲\r\n"), QStringLiteral("t"),
+                                    QStringLiteral("n")));
     EXPECT_EQ(j.boxes.Text6, QStringLiteral("空空\r\n○空\r\n\r\n\r\n"));
     EXPECT_EQ(j.boxes.Text8, QStringLiteral("※★\r\n★※\r\n\r\n\r\n\r\n"));
     EXPECT_EQ(j.boxes.Text12, QStringLiteral("------\r\n▲----空\r\n"));
@@ -121,7 +122,8 @@ TEST(Judgement, NothingToReportStillOpensThePanel)
 
 TEST(Judgement, FailedLoadEndsTheJudgementWhereItStood)
 {
-    ComposeBoxes before = boxes(QStringLiteral(" 春 "), QStringLiteral(" ○ "), QStringLiteral("t"), QStringLiteral("n"));
+    ComposeBoxes before =
+        boxes(QStringLiteral(" 春 "), QStringLiteral(" ○ "), QStringLiteral("t"), QStringLiteral("n"));
     before.Text6 = QStringLiteral("old6");
     before.Text12 = QStringLiteral("old12");
     before.Label4 = QStringLiteral("old4");
@@ -138,8 +140,8 @@ TEST(Judgement, FailedLoadEndsTheJudgementWhereItStood)
 TEST(Judgement, UnknownBookJudgesTheToneColumnAsItStood)
 {
     Fixture f;
-    ComposeBoxes before = boxes(QStringLiteral("春眠"), QStringLiteral("○●\r\n"), QStringLiteral("t"),
-                                QStringLiteral("n"));
+    ComposeBoxes before =
+        boxes(QStringLiteral("春眠"), QStringLiteral("○●\r\n"), QStringLiteral("t"), QStringLiteral("n"));
     before.Command2 = QStringLiteral("洪武正韵");
     before.Text6 = QStringLiteral("○○\r\n");
     before.Label2 = QStringLiteral("legend");
@@ -192,15 +194,13 @@ TEST(Judgement, PunctuationAndAnnotationsAreNoCharacters)
         {"东叠韵读句", "○○●●▲\r\n", "○○●●●\r\n\r\n\r\n", "▲----遇\r\n", ""},
         {"春风(韵)\r\n东【叠】冬（句）", "○○\r\n○△\r\n", "○○\r\n○○\r\n\r\n\r\n", "------\r\n△----冬\r\n", ""},
         // ；：… the byte-order mark and the ideographic space are neither characters nor feet.
-        {"\xEF\xBB\xBF春东；\r\n春风：\r\n春冬…\xE3\x80\x80", "○△\r\n○△\r\n○△\r\n",
-         "○○\r\n○○\r\n○○\r\n\r\n\r\n", "△----东\r\n△----东\r\n△----冬\r\n",
-         " *存在换韵情况,请分析!有重复文字：(春)请酌定。"},
+        {"\xEF\xBB\xBF春东；\r\n春风：\r\n春冬…\xE3\x80\x80", "○△\r\n○△\r\n○△\r\n", "○○\r\n○○\r\n○○\r\n\r\n\r\n",
+         "△----东\r\n△----东\r\n△----冬\r\n", " *存在换韵情况,请分析!有重复文字：(春)请酌定。"},
         {"东风? 东!", "○○△\r\n", "○○○\r\n\r\n\r\n", "△----东\r\n", "有重复文字：(东)请酌定。"},
         // A lost character is a character of unknown tone, and no repetition.
         {"□东□", "○○△\r\n", "空○空\r\n\r\n\r\n", "△----空\r\n", ""},
         // Rhyme in context: 逢 (primary row 江) rhymes in 冬 beside 冬.
-        {"春冬\r\n春逢", "○△\r\n○△\r\n", "○○\r\n○○\r\n\r\n\r\n", "△----冬\r\n△----冬\r\n",
-         "有重复文字：(春)请酌定。"},
+        {"春冬\r\n春逢", "○△\r\n○△\r\n", "○○\r\n○○\r\n\r\n\r\n", "△----冬\r\n△----冬\r\n", "有重复文字：(春)请酌定。"},
         {"春冬\r\n春江", "○△\r\n○△\r\n", "○○\r\n○○\r\n\r\n\r\n", "△----冬\r\n△----江\r\n",
          " *存在换韵情况,请分析!有重复文字：(春)请酌定。"},
     };
@@ -234,10 +234,8 @@ TEST(Judge, JudgesWithEachOfTheFourBooks)
     const Case cases[] = {
         {"中华新韵", "雨东\r\n雨红", "●△\r\n●△\r\n", "●○\r\n●○\r\n\r\n\r\n", "△----庚\r\n△----庚\r\n", false},
         {"平水韵", "雨东\r\n红雨", "●△\r\n○▲\r\n", "●○\r\n○●\r\n\r\n\r\n", "△----东\r\n▲----雨\r\n", true},
-        {"词林正韵", "雨东\r\n雨冻", "●△\r\n●▲\r\n", "●○\r\n●●\r\n\r\n\r\n", "△----第一部\r\n▲----第一部\r\n",
-         false},
-        {"词林正韵", "东东\r\n东雨", "○△\r\n○▲\r\n", "○○\r\n○●\r\n\r\n\r\n", "△----第一部\r\n▲----第四部\r\n",
-         true},
+        {"词林正韵", "雨东\r\n雨冻", "●△\r\n●▲\r\n", "●○\r\n●●\r\n\r\n\r\n", "△----第一部\r\n▲----第一部\r\n", false},
+        {"词林正韵", "东东\r\n东雨", "○△\r\n○▲\r\n", "○○\r\n○●\r\n\r\n\r\n", "△----第一部\r\n▲----第四部\r\n", true},
         {"中华通韵", "雨东\r\n雨红", "●△\r\n●△\r\n", "●○\r\n●○\r\n\r\n\r\n", "△----雍\r\n△----雍\r\n", false},
     };
     Judge judgeStore(db.store());
@@ -264,8 +262,8 @@ TEST(Judgement, TenThousandLinesAreJudged)
         poem << QStringLiteral("春眠不觉晓");
         pattern << QStringLiteral("○○●●▲");
     }
-    const Judgement j = f.run(boxes(poem.join(QStringLiteral("\r\n")), pattern.join(QStringLiteral("\r\n")) +
-                                                                           QStringLiteral("\r\n\r\n"),
+    const Judgement j = f.run(boxes(poem.join(QStringLiteral("\r\n")),
+                                    pattern.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n\r\n"),
                                     QStringLiteral("t"), QStringLiteral("n")));
     EXPECT_TRUE(j.showFrame4);
     EXPECT_EQ(j.boxes.Text8.count(QStringLiteral("★★★★★\r\n")), 10000);

@@ -1,5 +1,5 @@
-#include "Fixture.h"
 #include "analysis/Metre.h"
+#include "Fixture.h"
 #include "analysis/ToneTable.h"
 
 #include <gtest/gtest.h>
@@ -40,9 +40,8 @@ TEST(JudgePosition, EverySymbolAgainstEveryToneMark)
 {
     // Columns: ○ ● ※ 空.
     const std::pair<char32_t, const char32_t*> rows[] = {
-        {U'○', U"★¤※※"}, {U'●', U"¤★※※"}, {U'⊙', U"★★★★"}, {U'◎', U"★★★★"},
-        {U'△', U"★¤※※"}, {U'▲', U"¤★※※"}, {U'甲', U"¤¤¤¤"},  {0, U"¤¤¤¤"},
-        {U'※', U"¤¤★¤"},  {U'空', U"¤¤¤★"},
+        {U'○', U"★¤※※"}, {U'●', U"¤★※※"},  {U'⊙', U"★★★★"}, {U'◎', U"★★★★"}, {U'△', U"★¤※※"},
+        {U'▲', U"¤★※※"}, {U'甲', U"¤¤¤¤"}, {0, U"¤¤¤¤"},    {U'※', U"¤¤★¤"}, {U'空', U"¤¤¤★"},
     };
     const char32_t tones[] = {U'○', U'●', U'※', U'空'};
     for (const auto& [p, marks] : rows) {
@@ -79,15 +78,15 @@ TEST(Counts, LinesAndCharacters)
         {U"", 0, 0},
         {U"春眠不觉晓，\r\n处处闻啼鸟。", 2, 10},
         {U"春眠不觉晓，\r\n处处闻啼鸟。\r\n", 2, 10},  // a final break changes nothing
-        {U"春眠\r\n\r\n不觉\r\n", 2, 4},                // blank lines do not count
-        {U"春眠\r\n   \r\n不觉", 2, 4},                 // spaces are no characters, a line of them no line
+        {U"春眠\r\n\r\n不觉\r\n", 2, 4},               // blank lines do not count
+        {U"春眠\r\n   \r\n不觉", 2, 4},                // spaces are no characters, a line of them no line
         {U"  “春,眠”  ", 1, 2},
-        {U"春眠；不觉：晓…\u3000\uFEFF", 1, 5},          // every punctuation mark, space and BOM
-        {U"春(韵)眠【叠】\r\n（句）\r\n读", 2, 3},       // annotations go with their brackets
-        {U"春(眠\r\n不)觉", 2, 4},                        // brackets never close across lines
-        {U"□□春", 1, 3},                                 // lost characters are characters
+        {U"春眠；不觉：晓…\u3000\uFEFF", 1, 5},     // every punctuation mark, space and BOM
+        {U"春(韵)眠【叠】\r\n（句）\r\n读", 2, 3},  // annotations go with their brackets
+        {U"春(眠\r\n不)觉", 2, 4},                  // brackets never close across lines
+        {U"□□春", 1, 3},                            // lost characters are characters
         {U"𠀀𠀁", 1, 2},
-        {U"○○●●○\r\n●●○○●\r\n\r\n", 2, 10},             // a pattern box
+        {U"○○●●○\r\n●●○○●\r\n\r\n", 2, 10},  // a pattern box
     };
     for (const Case& c : cases) {
         EXPECT_EQ(lineCount(c.text), c.lines) << toQString(c.text).toStdString();
@@ -99,25 +98,25 @@ TEST(Counts, RepeatedCharactersInOrderOfLastOccurrence)
 {
     EXPECT_EQ(repeatedCharacters(U"明月明月"), U"明月");
     EXPECT_EQ(repeatedCharacters(U"春风春雨风"), U"春风");
-    EXPECT_EQ(repeatedCharacters(U"春，风。\r\n雨，"), U"");  // punctuation and breaks are not counted
+    EXPECT_EQ(repeatedCharacters(U"春，风。\r\n雨，"), U"");    // punctuation and breaks are not counted
     EXPECT_EQ(repeatedCharacters(U" 春 风\u3000雨 …… "), U"");  // nor spaces and ellipses
-    EXPECT_EQ(repeatedCharacters(U"春(韵)风(韵)"), U"");         // nor annotations
-    EXPECT_EQ(repeatedCharacters(U"□春□"), U"");                 // two lost characters are no repetition
+    EXPECT_EQ(repeatedCharacters(U"春(韵)风(韵)"), U"");        // nor annotations
+    EXPECT_EQ(repeatedCharacters(U"□春□"), U"");                // two lost characters are no repetition
     EXPECT_EQ(repeatedCharacters(U"𠀀春𠀀"), U"𠀀");
 }
 
 TEST(PoemCharacters, MarksAndAnnotationsAreNoCharacters)
 {
     const std::pair<const char32_t*, const char32_t*> cases[] = {
-        {U"韵读句叠", U"韵读句叠"},                     // characters of the poem
+        {U"韵读句叠", U"韵读句叠"},  // characters of the poem
         {U"明月(韵)几时有（句）把酒[叠]问【读】", U"明月几时有把酒问"},
-        {U"明((韵)月", U"明月"},                         // a bracket never closed is only a mark
+        {U"明((韵)月", U"明月"},  // a bracket never closed is only a mark
         {U"明)月】", U"明月"},
         {U"明(月(韵))夜", U"明夜"},
         {U"，。！？、；：…—·“”‘’《》「」,.!?;:'\"-", U""},
         {U"\uFEFF明\u3000月\u00A0\u200B夜 ", U"明月夜"},  // BOM, ideographic, no-break and zero-width spaces
         {U"□月□", U"□月□"},
-        {U"○●⊙◎△▲", U"○●⊙◎△▲"},                           // pattern symbols are characters
+        {U"○●⊙◎△▲", U"○●⊙◎△▲"},  // pattern symbols are characters
         {U"𠀀〇々", U"𠀀〇々"},
     };
     for (const auto& [text, expected] : cases)
@@ -127,9 +126,17 @@ TEST(PoemCharacters, MarksAndAnnotationsAreNoCharacters)
 // A small 平水韵: 逢 is in 冬 and, as its primary row, in 江.
 class JudgeRhymesTest : public ::testing::Test {
 protected:
-    ToneTable table{RhymeBook::Pingshuiyun,
-                    {{"东", "1", "0"}, {"风", "1", "0"}, {"冬", "2", "0"}, {"农", "2", "0"}, {"江", "3", "0"},
-                     {"逢", "2", "0"}, {"逢", "3", "0"}, {"春", "12", "0"}, {"看", "15", "0"}, {"看", "76", "1"}}};
+    ToneTable table {RhymeBook::Pingshuiyun,
+                     {{"东", "1", "0"},
+                      {"风", "1", "0"},
+                      {"冬", "2", "0"},
+                      {"农", "2", "0"},
+                      {"江", "3", "0"},
+                      {"逢", "2", "0"},
+                      {"逢", "3", "0"},
+                      {"春", "12", "0"},
+                      {"看", "15", "0"},
+                      {"看", "76", "1"}}};
 };
 
 TEST_F(JudgeRhymesTest, RhymeLinesAndChange)
@@ -177,8 +184,8 @@ TEST_F(JudgeRhymesTest, GroupColumnShowsTheGroupAFootRhymesIn)
     const RhymeLines r = JudgeRhymes(U"○○△\r\n○○△\r\n", U"逢春冬\r\n逢，春逢。", table);
     ASSERT_GE(r.groups.size(), 2u);
     // Only the foot is read in context; 逢 inside the line keeps its primary row.
-    EXPECT_EQ(r.groups[0], (QStringList{"江", "真", "冬"}));
-    EXPECT_EQ(r.groups[1], (QStringList{"江", "真", "冬"}));
+    EXPECT_EQ(r.groups[0], (QStringList {"江", "真", "冬"}));
+    EXPECT_EQ(r.groups[1], (QStringList {"江", "真", "冬"}));
     ASSERT_EQ(r.feet.size(), 2u);
     EXPECT_EQ(r.feet[1].line, 1u);
     EXPECT_EQ(r.feet[1].group, QStringLiteral("冬"));
@@ -188,9 +195,15 @@ TEST_F(JudgeRhymesTest, GroupColumnShowsTheGroupAFootRhymesIn)
 TEST(JudgeRhymesCilin, ComparesTheBuOfTheToneTheSymbolAsksFor)
 {
     // 甲 reads level in 第二部 and oblique in 第一部 (its primary row).
-    const ToneTable cilin{RhymeBook::Cilin,
-                          {{"东", "1", "0"}, {"冻", "1", "1"}, {"江", "2", "0"}, {"讲", "2", "1"}, {"甲", "2", "0"},
-                           {"甲", "1", "1"}, {"月", "18", "1"}, {"春", "6", "0"}}};
+    const ToneTable cilin {RhymeBook::Cilin,
+                           {{"东", "1", "0"},
+                            {"冻", "1", "1"},
+                            {"江", "2", "0"},
+                            {"讲", "2", "1"},
+                            {"甲", "2", "0"},
+                            {"甲", "1", "1"},
+                            {"月", "18", "1"},
+                            {"春", "6", "0"}}};
     struct Case {
         const char32_t* pattern;
         const char32_t* poem;

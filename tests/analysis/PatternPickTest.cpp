@@ -1,5 +1,5 @@
-#include "Fixture.h"
 #include "analysis/PatternPick.h"
+#include "Fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +10,10 @@ TEST(PatternPick, PatternLines)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"○○●●-●●○○▲-", "○○●●\r\n●●○○▲\r\n\r\n"},
-        {"○○●●-●●○○▲", "○○●●\r\n\r\n"},           // text after the last "-" is not shown
+        {"○○●●-●●○○▲", "○○●●\r\n\r\n"},  // text after the last "-" is not shown
         {"", "\r\n"},
-        {"○○-  ●●- ", "○○\r\n●●\r\n\r\n"},         // spaces after a "-" are trimmed
-        {"○○-\r\n●●-", "○○\r\n\r\n●●\r\n\r\n"},     // stored line breaks stay
+        {"○○-  ●●- ", "○○\r\n●●\r\n\r\n"},       // spaces after a "-" are trimmed
+        {"○○-\r\n●●-", "○○\r\n\r\n●●\r\n\r\n"},  // stored line breaks stay
         {"--", "\r\n\r\n\r\n"},
     };
     for (const auto& [stored, box] : cases)
@@ -33,8 +33,7 @@ TEST(PatternPick, ExampleLines)
 
 TEST(PatternPick, PickFillsTuneNameAndBoxes)
 {
-    const PatternPick pick =
-        pickPattern(QStringLiteral("忆江南"), QStringLiteral("⊙●●-"), QStringLiteral("江南好-"));
+    const PatternPick pick = pickPattern(QStringLiteral("忆江南"), QStringLiteral("⊙●●-"), QStringLiteral("江南好-"));
     EXPECT_EQ(pick.Label1_1, QStringLiteral("忆江南"));
     EXPECT_EQ(pick.Text5, QStringLiteral("⊙●●\r\n\r\n"));
     EXPECT_EQ(pick.Text3, QStringLiteral("江南好\r\n"));

@@ -75,15 +75,17 @@ TEST(RhymeBookName, OnlyTheExactNames)
 TEST(ToneTable, LastRowWithAKnownValueDecides)
 {
     const Rows rows = {
-        {"甲", "1", "0"}, {"甲", "2", "1"},     // later row wins: ●, 冬
-        {"乙", "3", "1"}, {"乙", "109", "7"},   // unlisted code and number keep ●, 江
-        {"丙", "0", "2"},                       // ※, no group
-        {"丁", "4", ""},                        // group only
-        {"", "1", "0"},                         // never matches, not even an empty argument
-        {"戊己", "1", "0"},                      // two characters never equal one
-        {"𠀀", "5", "0"},                        // outside the BMP: one character
-        {"，", "6", "1"},                        // punctuation is a character like any other
-        {QString(QChar(0xD800)), "7", "1"},      // an unpaired surrogate is a code point of its own
+        {"甲", "1", "0"},
+        {"甲", "2", "1"},  // later row wins: ●, 冬
+        {"乙", "3", "1"},
+        {"乙", "109", "7"},                  // unlisted code and number keep ●, 江
+        {"丙", "0", "2"},                    // ※, no group
+        {"丁", "4", ""},                     // group only
+        {"", "1", "0"},                      // never matches, not even an empty argument
+        {"戊己", "1", "0"},                  // two characters never equal one
+        {"𠀀", "5", "0"},                    // outside the BMP: one character
+        {"，", "6", "1"},                    // punctuation is a character like any other
+        {QString(QChar(0xD800)), "7", "1"},  // an unpaired surrogate is a code point of its own
         {QString(QChar(0)), "8", "0"},
     };
     const ToneTable indexed(RhymeBook::Pingshuiyun, rows);
@@ -94,11 +96,11 @@ TEST(ToneTable, LastRowWithAKnownValueDecides)
         const char* group;
     };
     const Case cases[] = {
-        {U'甲', U'●', "冬"}, {U'乙', U'●', "江"}, {U'丙', U'※', "空"}, {U'丁', U'空', "支"},
-        {U'戊', U'空', "空"}, {U'𠀀', U'○', "缁"}, {U'，', U'●', "微"}, {U'。', U'空', "空"},
-        {0xD800, U'●', "鱼"}, {0, U'○', "虞"},
+        {U'甲', U'●', "冬"}, {U'乙', U'●', "江"}, {U'丙', U'※', "空"},  {U'丁', U'空', "支"}, {U'戊', U'空', "空"},
+        {U'𠀀', U'○', "缁"}, {U'，', U'●', "微"}, {U'。', U'空', "空"}, {0xD800, U'●', "鱼"}, {0, U'○', "虞"},
     };
-    for (const ToneLookup* table : {static_cast<const ToneLookup*>(&indexed), static_cast<const ToneLookup*>(&scanning)}) {
+    for (const ToneLookup* table :
+         {static_cast<const ToneLookup*>(&indexed), static_cast<const ToneLookup*>(&scanning)}) {
         for (const Case& c : cases) {
             EXPECT_EQ(table->ToneMarkOf(c.c), c.tone) << static_cast<unsigned>(c.c);
             EXPECT_EQ(table->GroupNameOf(c.c), QString::fromUtf8(c.group)) << static_cast<unsigned>(c.c);
@@ -110,10 +112,10 @@ TEST(ToneTable, LastRowWithAKnownValueDecides)
 TEST(ToneTable, KeepsEveryReadingInLoadOrder)
 {
     const Rows rows = {
-        {"逢", "3", "0"}, {"逢", "2", "0"},  // 江 then 冬: 冬 is primary
-        {"看", "14", "2"}, {"看", "77", "2"}, // both tones in 寒 and 翰
-        {"乙", "3", "7"},                    // unknown code: no reading
-        {"丙", "200", "1"},                  // unknown group: a reading without one
+        {"逢", "3", "0"},   {"逢", "2", "0"},   // 江 then 冬: 冬 is primary
+        {"看", "14", "2"},  {"看", "77", "2"},  // both tones in 寒 and 翰
+        {"乙", "3", "7"},                       // unknown code: no reading
+        {"丙", "200", "1"},                     // unknown group: a reading without one
     };
     const ToneTable table(RhymeBook::Pingshuiyun, rows);
     const auto list = [&](char32_t c) {
@@ -123,11 +125,11 @@ TEST(ToneTable, KeepsEveryReadingInLoadOrder)
         return out;
     };
     using P = std::vector<std::pair<Tone, int>>;
-    EXPECT_EQ(list(U'逢'), (P{{Tone::Level, 3}, {Tone::Level, 2}}));
-    EXPECT_EQ(list(U'看'), (P{{Tone::Both, 14}, {Tone::Both, 77}}));
-    EXPECT_EQ(list(U'乙'), P{});
-    EXPECT_EQ(list(U'丙'), (P{{Tone::Oblique, 0}}));
-    EXPECT_EQ(list(U'丁'), P{});
+    EXPECT_EQ(list(U'逢'), (P {{Tone::Level, 3}, {Tone::Level, 2}}));
+    EXPECT_EQ(list(U'看'), (P {{Tone::Both, 14}, {Tone::Both, 77}}));
+    EXPECT_EQ(list(U'乙'), P {});
+    EXPECT_EQ(list(U'丙'), (P {{Tone::Oblique, 0}}));
+    EXPECT_EQ(list(U'丁'), P {});
     EXPECT_EQ(table.book(), RhymeBook::Pingshuiyun);
 }
 
@@ -194,9 +196,17 @@ TEST(ToneTable, LoadsFromTheStoreInRowOrder)
 TEST(ToneTable, LoadFromTheStoreAgreesWithTheRowsTheCursorReads)
 {
     TempStore db;
-    db.addRows(QStringLiteral("平水韵"), {{"东", "1", "0"}, {"东", "07", "1"}, {"东", "5", "3"}, {"𠀋", "108", "2"},
-                                          {"𠀋", "109", "1"}, {"", "3", "1"}, {"东风", "3", "1"}, {"a", "2", "0"},
-                                          {"冬", " 2", "0 "}, {"冬", "2", "１"}, {"江", "", ""}});
+    db.addRows(QStringLiteral("平水韵"), {{"东", "1", "0"},
+                                          {"东", "07", "1"},
+                                          {"东", "5", "3"},
+                                          {"𠀋", "108", "2"},
+                                          {"𠀋", "109", "1"},
+                                          {"", "3", "1"},
+                                          {"东风", "3", "1"},
+                                          {"a", "2", "0"},
+                                          {"冬", " 2", "0 "},
+                                          {"冬", "2", "１"},
+                                          {"江", "", ""}});
     for (const char* sql : {"INSERT INTO 平水韵 (汉字, 韵调, 平仄) VALUES ('中', 7, 2)",
                             "INSERT INTO 平水韵 (汉字, 韵调, 平仄) VALUES ('中', 8.0, 1.0)",
                             "INSERT INTO 平水韵 (汉字, 韵调, 平仄) VALUES (NULL, 1, 1)",

@@ -77,15 +77,15 @@ TEST_F(TuneFormsStore, EveryFormOfATuneInEveryBook)
     EXPECT_EQ(all.size(), 10);  // the regulated-verse row is no form
 
     EXPECT_EQ(where(formsOfTune(QStringLiteral("念奴娇"), all)),
-              (QStringList{"常用词谱 念奴娇", "常用词谱 念奴娇·格二", "白香词谱 念奴娇·赤壁怀古", "钦定词谱 念奴娇",
-                           "钦定词谱 念奴娇·格三", "钦定词谱 湘月"}));
+              (QStringList {"常用词谱 念奴娇", "常用词谱 念奴娇·格二", "白香词谱 念奴娇·赤壁怀古", "钦定词谱 念奴娇",
+                            "钦定词谱 念奴娇·格三", "钦定词谱 湘月"}));
     // A picked form counts by its tune's name.
     EXPECT_EQ(formsOfTune(QStringLiteral("念奴娇·格二"), all).size(), 6);
     // Through aliases both ways: 归字谣 names 十六字令 and 苍梧谣.
     EXPECT_EQ(where(formsOfTune(QStringLiteral("十六字令"), all)),
-              (QStringList{"常用词谱 十六字令", "钦定词谱 归字谣"}));
+              (QStringList {"常用词谱 十六字令", "钦定词谱 归字谣"}));
     EXPECT_EQ(where(formsOfTune(QStringLiteral("归字谣"), all)),
-              (QStringList{"常用词谱 十六字令", "钦定词谱 归字谣", "钦定词谱 苍梧谣"}));
+              (QStringList {"常用词谱 十六字令", "钦定词谱 归字谣", "钦定词谱 苍梧谣"}));
     EXPECT_TRUE(formsOfTune(QStringLiteral("五绝平起首句入韵"), all).isEmpty());
     EXPECT_TRUE(formsOfTune(QStringLiteral("无此调"), all).isEmpty());
 
@@ -99,19 +99,20 @@ TEST_F(TuneFormsStore, EveryFormOfATuneInEveryBook)
 TEST(TuneForms, LineLengthsJoinLinesAtAPause)
 {
     EXPECT_EQ(poemLineLengths(QStringLiteral("大江东去，\r\n浪淘尽、\r\n千古风流人物。\r\n\r\n故垒西边，\r\n")),
-              (QVector<int>{4, 9, 4}));
-    EXPECT_EQ(poemLineLengths(QStringLiteral("浪淘尽、千古风流人物。\n")), QVector<int>{9});
-    EXPECT_EQ(poemLineLengths(QString()), QVector<int>{});
+              (QVector<int> {4, 9, 4}));
+    EXPECT_EQ(poemLineLengths(QStringLiteral("浪淘尽、千古风流人物。\n")), QVector<int> {9});
+    EXPECT_EQ(poemLineLengths(QString()), QVector<int> {});
     // The pattern's lines are joined where the example's line ends at a pause.
-    EXPECT_EQ(formLineLengths(QStringLiteral("●○○●-●○●-○○●○○▲-"), QStringLiteral("大江东去，-浪淘尽、-千古风流人物。-")),
-              (QVector<int>{4, 9}));
-    EXPECT_EQ(formLineLengths(QStringLiteral("○○-●●●-○"), QString()), (QVector<int>{2, 3}));
+    EXPECT_EQ(
+        formLineLengths(QStringLiteral("●○○●-●○●-○○●○○▲-"), QStringLiteral("大江东去，-浪淘尽、-千古风流人物。-")),
+        (QVector<int> {4, 9}));
+    EXPECT_EQ(formLineLengths(QStringLiteral("○○-●●●-○"), QString()), (QVector<int> {2, 3}));
 }
 
 TEST(TuneForms, TheFormWhoseLinesAreThePoemsComesFirst)
 {
     const QVector<TuneForm> forms = {
-        tuneForm(QStringLiteral("常用词谱"), QStringLiteral("调"), QStringLiteral("○○○-●●●●-"), {}),         // 3 4
+        tuneForm(QStringLiteral("常用词谱"), QStringLiteral("调"), QStringLiteral("○○○-●●●●-"), {}),        // 3 4
         tuneForm(QStringLiteral("常用词谱"), QStringLiteral("调·格二"), QStringLiteral("○○○○-●●●●-"), {}),  // 4 4
         tuneForm(QStringLiteral("白香词谱"), QStringLiteral("调"), QStringLiteral("○○○-●●●●-○○-"), {}),     // 3 4 2
         tuneForm(QStringLiteral("钦定词谱"), QStringLiteral("调·格二"), QStringLiteral("○○-○○-●●●●-"),
@@ -152,21 +153,21 @@ TEST(TuneForms, TheFormWhoseLinesAreThePoemsComesFirst)
 TEST(TuneForms, TheVerdictNamesTheFormThatFitsBest)
 {
     // 平 东 风 花 天; 仄 雨 月 夜 草 (平水韵 groups: 东 1, the rest beside it).
-    const testing::Rows rows = {{"东", "1", "0"}, {"风", "1", "0"}, {"花", "23", "0"}, {"天", "17", "0"},
+    const testing::Rows rows = {{"东", "1", "0"},  {"风", "1", "0"},  {"花", "23", "0"}, {"天", "17", "0"},
                                 {"雨", "38", "1"}, {"月", "97", "1"}, {"夜", "83", "1"}, {"草", "50", "1"},
-                                {"中", "1", "0"}, {"空", "1", "0"}};
+                                {"中", "1", "0"},  {"空", "1", "0"}};
     const ToneTable table(RhymeBook::Pingshuiyun, rows);
-    const RulesBooks books{&table, nullptr};
+    const RulesBooks books {&table, nullptr};
     const QVector<TuneForm> forms = {
-        tuneForm(QStringLiteral("常用词谱"), QStringLiteral("调"), QStringLiteral("●●○-○○●●△-"), {}),  // 3 5
-        tuneForm(QStringLiteral("白香词谱"), QStringLiteral("调"), QStringLiteral("○○●●△-○○●●△-"), {}),  // 5 5
+        tuneForm(QStringLiteral("常用词谱"), QStringLiteral("调"), QStringLiteral("●●○-○○●●△-"), {}),         // 3 5
+        tuneForm(QStringLiteral("白香词谱"), QStringLiteral("调"), QStringLiteral("○○●●△-○○●●△-"), {}),       // 5 5
         tuneForm(QStringLiteral("钦定词谱"), QStringLiteral("调·格二"), QStringLiteral("●●○○△-●●○○△-"), {}),  // 5 5
         tuneForm(QStringLiteral("钦定词谱"), QStringLiteral("别调"), QStringLiteral("●●○○△-●●○○△-"), {}),
     };
     // 雨月花天东 / 夜草天风中 is 仄仄平平平 twice: 格二's tones, 白香词谱's shape.
-    const RulesVerdict v = judgeByBestForm(toText(QStringLiteral("雨月花天东\n夜草天风中")), QStringLiteral("调"),
-                                           QStringLiteral("常用词谱"), toText(QStringLiteral("●●○\r\n○○●●△\r\n")),
-                                           forms, books);
+    const RulesVerdict v =
+        judgeByBestForm(toText(QStringLiteral("雨月花天东\n夜草天风中")), QStringLiteral("调"),
+                        QStringLiteral("常用词谱"), toText(QStringLiteral("●●○\r\n○○●●△\r\n")), forms, books);
     EXPECT_EQ(v.form, QStringLiteral("调·格二"));
     EXPECT_EQ(v.book, QStringLiteral("钦定词谱"));
     EXPECT_TRUE(v.ok);
@@ -178,9 +179,9 @@ TEST(TuneForms, TheVerdictNamesTheFormThatFitsBest)
     EXPECT_FALSE(w.ok);
 
     // A tune no book holds is judged by the pattern given, in its book.
-    const RulesVerdict u = judgeByBestForm(toText(QStringLiteral("雨月花\n东风雨月天")), QStringLiteral("自度曲"),
-                                           QStringLiteral("白香词谱"), toText(QStringLiteral("●●○\r\n○○●●△\r\n")),
-                                           forms, books);
+    const RulesVerdict u =
+        judgeByBestForm(toText(QStringLiteral("雨月花\n东风雨月天")), QStringLiteral("自度曲"),
+                        QStringLiteral("白香词谱"), toText(QStringLiteral("●●○\r\n○○●●△\r\n")), forms, books);
     EXPECT_EQ(u.form, QStringLiteral("自度曲"));
     EXPECT_EQ(u.book, QStringLiteral("白香词谱"));
 }

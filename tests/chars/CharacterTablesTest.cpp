@@ -18,7 +18,10 @@ using quillora::chars::RhymeRecordList;
 using quillora::store::CharacterStore;
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 QT_END_NAMESPACE
 
 namespace {
@@ -54,7 +57,7 @@ TEST(RhymeRecordListTest, PagesThroughThreeHundredEntries)
 
     ASSERT_TRUE(list.nextPage());
     EXPECT_EQ(list.pageLabel(), QStringLiteral("第2页"));
-    EXPECT_EQ(page(list), (QStringList{"294", "295", "296", "297", "298", "299"}));
+    EXPECT_EQ(page(list), (QStringList {"294", "295", "296", "297", "298", "299"}));
     EXPECT_EQ(list.recordAt(5).id, QStringLiteral("300"));
 
     ASSERT_TRUE(list.nextPage());  // an empty third page
@@ -74,7 +77,7 @@ TEST(RhymeRecordListTest, EmptyListHasOnePageAndDoesNotMove)
     RhymeRecordList list = listOf(0);
     EXPECT_FALSE(list.nextPage());
     EXPECT_EQ(list.pageLabel(), QStringLiteral("第1页"));
-    EXPECT_EQ(list.recordAt(0), RhymeRecord{});
+    EXPECT_EQ(list.recordAt(0), RhymeRecord {});
 }
 
 TEST(RhymeRecordListTest, EveryRowOfALargeBookCanBePagedTo)
@@ -103,14 +106,15 @@ protected:
         CharacterStore::Transaction fixture(*store);
         // 中华新韵: 行 has two readings; id 3 is deleted, so ids and positions differ.
         addRows(QStringLiteral("中华新韵"), {{"东", "11", "0", "dong1"},
-                                              {"行", "11", "0", "xing2"},
-                                              {"gone", "1", "0", "x"},
-                                              {"行", "10", "0", "HANG2"},
-                                              {"长", "10", "0", "chang2 zhang3"},
-                                              {"%", "1", "1", "percent"},
-                                              {"花", "1", "0", "hua1"}});
+                                             {"行", "11", "0", "xing2"},
+                                             {"gone", "1", "0", "x"},
+                                             {"行", "10", "0", "HANG2"},
+                                             {"长", "10", "0", "chang2 zhang3"},
+                                             {"%", "1", "1", "percent"},
+                                             {"花", "1", "0", "hua1"}});
         ASSERT_TRUE(store->exec(QStringLiteral("delete from 中华新韵 where id = 3")));
-        addRows(QStringLiteral("平水韵"), {{"东", "1", "0", "dong1"}, {"佳", "10", "0", "jia1"}, {"合", "106", "1", "he2"}});
+        addRows(QStringLiteral("平水韵"),
+                {{"东", "1", "0", "dong1"}, {"佳", "10", "0", "jia1"}, {"合", "106", "1", "he2"}});
         addDictionary({{"东", "dōng", "东方\r\n英文：east"}, {"东东", "dōngdōng", "重出"}, {"花", "huā", "花朵"}});
         ASSERT_TRUE(fixture.commit());
     }
@@ -118,9 +122,9 @@ protected:
     void addRows(const QString& table, std::initializer_list<std::array<const char*, 4>> rows)
     {
         for (const auto& r : rows)
-            ASSERT_TRUE(store->exec(QStringLiteral("insert into %1 (汉字, 韵调, 平仄, 拼音) values (?, ?, ?, ?)").arg(table),
-                                    {QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), QString::fromUtf8(r[2]),
-                                     QString::fromUtf8(r[3])}));
+            ASSERT_TRUE(store->exec(
+                QStringLiteral("insert into %1 (汉字, 韵调, 平仄, 拼音) values (?, ?, ?, ?)").arg(table),
+                {QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), QString::fromUtf8(r[2]), QString::fromUtf8(r[3])}));
     }
 
     void addDictionary(std::initializer_list<std::array<const char*, 3>> rows)
@@ -145,8 +149,8 @@ protected:
         EXPECT_TRUE(store->Open(QStringLiteral("select *from ") + table));
         QStringList out;
         for (int i = 0; i < store->RecordCount(); ++i, store->movenext())
-            out << QStringList{store->text("id"), store->text("汉字"), store->text("平仄"), store->text("拼音"),
-                               store->text("韵调")}
+            out << QStringList {store->text("id"), store->text("汉字"), store->text("平仄"), store->text("拼音"),
+                                store->text("韵调")}
                        .join(' ');
         store->Close();
         return out;
@@ -170,8 +174,8 @@ TEST_F(CharacterTablesTest, OpensOnTheWholeNewBookInStoredOrder)
     t.open();
     EXPECT_EQ(t.book(), RhymeBook::ZhonghuaXinyun);
     EXPECT_EQ(t.groupNames().size(), 14);
-    EXPECT_EQ(listed(t), (QStringList{"东", "行", "行", "长", "%", "花"}));
-    EXPECT_EQ(t.list().entry(2), (RhymeRecord{"行", "10", "0", "HANG2", "4"}));
+    EXPECT_EQ(listed(t), (QStringList {"东", "行", "行", "长", "%", "花"}));
+    EXPECT_EQ(t.list().entry(2), (RhymeRecord {"行", "10", "0", "HANG2", "4"}));
     EXPECT_FALSE(store->isOpen());
 }
 
@@ -182,7 +186,7 @@ TEST_F(CharacterTablesTest, SwitchingBooksListsTheOtherBookAndItsGroups)
     t.switchBook(RhymeBook::Pingshuiyun);
     EXPECT_EQ(t.bookName(), QStringLiteral("平水韵"));
     EXPECT_EQ(t.groupNames().size(), 108);
-    EXPECT_EQ(listed(t), (QStringList{"东", "佳", "合"}));
+    EXPECT_EQ(listed(t), (QStringList {"东", "佳", "合"}));
     t.switchBook(RhymeBook::ZhonghuaXinyun);
     EXPECT_EQ(t.bookName(), QStringLiteral("中华新韵"));
     EXPECT_EQ(t.list().count(), 6);
@@ -194,7 +198,7 @@ TEST_F(CharacterTablesTest, GroupChoiceReadsTheNameInTheActiveBook)
     t.open();
     t.list().nextPage();
     t.selectGroup(QStringLiteral("唐"));  // 10 in 中华新韵
-    EXPECT_EQ(listed(t), (QStringList{"行", "长"}));
+    EXPECT_EQ(listed(t), (QStringList {"行", "长"}));
     EXPECT_EQ(t.list().pageLabel(), QStringLiteral("第1页"));
 
     t.selectGroup(QStringLiteral("佳"));  // a 平水韵 name only
@@ -202,9 +206,9 @@ TEST_F(CharacterTablesTest, GroupChoiceReadsTheNameInTheActiveBook)
 
     t.switchBook(RhymeBook::Pingshuiyun);
     t.selectGroup(QStringLiteral("佳"));
-    EXPECT_EQ(listed(t), (QStringList{"佳"}));
+    EXPECT_EQ(listed(t), (QStringList {"佳"}));
     t.selectGroup(QStringLiteral("合"));
-    EXPECT_EQ(listed(t), (QStringList{"合"}));
+    EXPECT_EQ(listed(t), (QStringList {"合"}));
     t.selectGroup(QStringLiteral("麻"));  // an empty group
     EXPECT_EQ(t.list().count(), 0);
 }
@@ -220,8 +224,8 @@ TEST_F(CharacterTablesTest, CharacterSearchFindsEveryReadingAndTakesTextLiterall
         {"行", {"行", "行"}},  // once per reading
         {"  东 ", {"东"}},     // blanks trimmed
         {"", {"东", "行", "行", "长", "%", "花"}},
-        {"%", {"%"}},   // a wildcard is a character like any other
-        {"'", {}},      // a quote is only a quote
+        {"%", {"%"}},  // a wildcard is a character like any other
+        {"'", {}},     // a quote is only a quote
         {"龍", {}},
     };
     for (const auto& c : cases) {
@@ -319,7 +323,7 @@ TEST_F(CharacterTablesTest, ChangeNeverWritesADictionaryEntryFromAWrongBox)
 {
     CharacterTables t(*store);
     t.open();
-    const RecordFields fields{"东", "0", "dong1", "11"};
+    const RecordFields fields {"东", "0", "dong1", "11"};
     EXPECT_EQ(t.change(QStringLiteral("1"), fields, QString(), QStringLiteral("a\r\nb\r\nc")), EditOutcome::Done);
     EXPECT_EQ(t.change(QStringLiteral("1"), fields, QStringLiteral("1"), QStringLiteral("only one\r\nbreak")),
               EditOutcome::Done);
@@ -340,7 +344,7 @@ TEST_F(CharacterTablesTest, EditsWithoutAnIdDoNothing)
     }
     EXPECT_EQ(stored(QStringLiteral("中华新韵")), before);
     EXPECT_EQ(dictionaryContent(1), QStringLiteral("东方\r\n英文：east"));
-    EXPECT_EQ(listed(t), (QStringList{"行", "行"}));  // the search stays
+    EXPECT_EQ(listed(t), (QStringList {"行", "行"}));  // the search stays
 }
 
 TEST_F(CharacterTablesTest, ChangingARowThatIsGoneFailsAndWritesNothing)
@@ -362,14 +366,14 @@ TEST_F(CharacterTablesTest, AddAppendsTrimmedTextsAndDeleteRemovesAtOnce)
     t.selectGroup(QStringLiteral("合"));
     EXPECT_EQ(t.add({" 阁 ", "1", " ge2", "106 "}), EditOutcome::Done);
     EXPECT_EQ(stored(QStringLiteral("平水韵")).back(), QStringLiteral("4 阁 1 ge2 106"));
-    EXPECT_EQ(listed(t), (QStringList{"东", "佳", "合", "阁"}));  // the whole book, page 1
+    EXPECT_EQ(listed(t), (QStringList {"东", "佳", "合", "阁"}));  // the whole book, page 1
 
     EXPECT_EQ(t.add({"", "", "", ""}), EditOutcome::Done);  // nothing is validated
     EXPECT_EQ(t.list().count(), 5);
 
     t.selectGroup(QStringLiteral("佳"));
     EXPECT_EQ(t.remove(QStringLiteral("2")), EditOutcome::Done);
-    EXPECT_EQ(listed(t), (QStringList{"东", "合", "阁", ""}));
+    EXPECT_EQ(listed(t), (QStringList {"东", "合", "阁", ""}));
     // Deleting again finds the row gone: nothing left to do.
     EXPECT_EQ(t.remove(QStringLiteral("2")), EditOutcome::Done);
     EXPECT_EQ(stored(QStringLiteral("中华新韵")).size(), 6);  // the other book untouched

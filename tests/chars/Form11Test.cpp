@@ -17,7 +17,6 @@
 
 using quillora::chars::Form11;
 using quillora::chars::kGridCells;
-using quillora::testsupport::ScriptedDialogs;
 using quillora::shell::LibrarySearchModes;
 using quillora::shell::Navigator;
 using quillora::shell::PictureButton;
@@ -25,6 +24,7 @@ using quillora::shell::px;
 using quillora::shell::WindowId;
 using quillora::shell::WindowShell;
 using quillora::store::CharacterStore;
+using quillora::testsupport::ScriptedDialogs;
 
 namespace {
 
@@ -41,7 +41,10 @@ const Row kFirstRows[] = {
 };
 constexpr int kRows = 300;
 
-QString plainCharacter(int i) { return QString(QChar(0x5000 + i)); }
+QString plainCharacter(int i)
+{
+    return QString(QChar(0x5000 + i));
+}
 
 // Types text as key presses (QTest::keyClicks takes Latin-1 only).
 void type(QWidget* widget, const QString& text)
@@ -107,17 +110,17 @@ void Form11Test::init()
     CharacterStore::Transaction fixture(*store);
     const QString insert = QStringLiteral("insert into %1 (汉字, 韵调, 平仄, 拼音) values (?, ?, ?, ?)");
     for (int i = 0; i < kRows; ++i) {
-        const Row plain{nullptr, "1", "0", "x"};
+        const Row plain {nullptr, "1", "0", "x"};
         const Row& r = i < int(std::size(kFirstRows)) ? kFirstRows[i] : plain;
         QVERIFY(store->exec(insert.arg(QStringLiteral("中华新韵")),
                             {r.character ? QString::fromUtf8(r.character) : plainCharacter(i),
                              QString::fromUtf8(r.group), QString::fromUtf8(r.tone), QString::fromUtf8(r.pinyin)}));
     }
-    for (const Row& r : {Row{"东", "1", "0", "dong1"}, Row{"佳", "10", "0", "jia1"}, Row{"合", "106", "1", "he2"}})
+    for (const Row& r : {Row {"东", "1", "0", "dong1"}, Row {"佳", "10", "0", "jia1"}, Row {"合", "106", "1", "he2"}})
         QVERIFY(store->exec(insert.arg(QStringLiteral("平水韵")),
                             {QString::fromUtf8(r.character), QString::fromUtf8(r.group), QString::fromUtf8(r.tone),
                              QString::fromUtf8(r.pinyin)}));
-    for (const Row& r : {Row{"东", "1", "0", "dong1"}, Row{"月", "18", "1", "yue4"}})
+    for (const Row& r : {Row {"东", "1", "0", "dong1"}, Row {"月", "18", "1", "yue4"}})
         QVERIFY(store->exec(insert.arg(QStringLiteral("词林正韵")),
                             {QString::fromUtf8(r.character), QString::fromUtf8(r.group), QString::fromUtf8(r.tone),
                              QString::fromUtf8(r.pinyin)}));
@@ -184,8 +187,8 @@ QStringList Form11Test::stored(const QString& statement)
     if (!store->Open(statement))
         return out;
     for (int i = 0; i < store->RecordCount(); ++i, store->movenext())
-        out << QStringList{store->text("id"), store->text("汉字"), store->text("平仄"), store->text("拼音"),
-                           store->text("韵调")}
+        out << QStringList {store->text("id"), store->text("汉字"), store->text("平仄"), store->text("拼音"),
+                            store->text("韵调")}
                    .join(' ');
     store->Close();
     return out;
@@ -196,7 +199,7 @@ void Form11Test::opensOnTheWholeNewRhymeBook()
     openForm();
     const QStringList page = cells();
     QCOMPARE(page.size(), kGridCells);
-    QCOMPARE(page.mid(0, 5), (QStringList{"东", "长", "行", "行", "出"}));
+    QCOMPARE(page.mid(0, 5), (QStringList {"东", "长", "行", "行", "出"}));
     QCOMPARE(page.back(), plainCharacter(293));
     QCOMPARE(pageLabel(), QStringLiteral("第1页"));
     QCOMPARE(combo()->count(), 14);
@@ -249,7 +252,7 @@ void Form11Test::groupChoiceStartsAtPageOne()
     click(Form11::NextPage);
     click(Form11::NextPage);
     chooseGroup(QStringLiteral("唐"));  // group 10
-    QCOMPARE(cells(), (QStringList{"长", "行"}));
+    QCOMPARE(cells(), (QStringList {"长", "行"}));
     QCOMPARE(pageLabel(), QStringLiteral("第1页"));
 
     chooseGroup(QStringLiteral("波"));  // nothing in group 2
@@ -268,12 +271,12 @@ void Form11Test::switchingBooksSwapsPicturesNamesAndList()
     QCOMPARE(other->caption(), QStringLiteral("平水韵"));
     QCOMPARE(combo()->count(), 108);
     QCOMPARE(combo()->itemText(105), QStringLiteral("合"));
-    QCOMPARE(cells(), (QStringList{"东", "佳", "合"}));
+    QCOMPARE(cells(), (QStringList {"东", "佳", "合"}));
     QCOMPARE(child(QStringLiteral("Image2_1"))->y(), px(7800));
     QCOMPARE(child(QStringLiteral("Image2_0"))->y(), px(9480));
 
     chooseGroup(QStringLiteral("佳"));
-    QCOMPARE(cells(), (QStringList{"佳"}));
+    QCOMPARE(cells(), (QStringList {"佳"}));
 
     // The seal of the active book steps on through the four books.
     click(Form11::OtherRhymes);
@@ -281,16 +284,16 @@ void Form11Test::switchingBooksSwapsPicturesNamesAndList()
     QCOMPARE(other->caption(), QStringLiteral("词林正韵"));
     QCOMPARE(combo()->count(), 19);
     QCOMPARE(combo()->itemText(17), QStringLiteral("第十八部"));
-    QCOMPARE(cells(), (QStringList{"东", "月"}));
+    QCOMPARE(cells(), (QStringList {"东", "月"}));
     chooseGroup(QStringLiteral("第十八部"));
-    QCOMPARE(cells(), (QStringList{"月"}));
+    QCOMPARE(cells(), (QStringList {"月"}));
     QCOMPARE(child(QStringLiteral("Image2_1"))->y(), px(7800));
 
     click(Form11::OtherRhymes);
     QCOMPARE(book(), QStringLiteral("中华通韵"));
     QCOMPARE(other->caption(), QStringLiteral("中华通韵"));
     QCOMPARE(combo()->count(), 16);
-    QCOMPARE(cells(), (QStringList{"儿"}));
+    QCOMPARE(cells(), (QStringList {"儿"}));
 
     click(Form11::OtherRhymes);
     QCOMPARE(book(), QStringLiteral("中华新韵"));
@@ -306,8 +309,8 @@ void Form11Test::cellClickShowsRecordAndDictionaryEntry()
     click(Form11::FindPinyin);
     clickCell(0);
     QVERIFY(!child(QStringLiteral("Frame3"))->isVisible());
-    QCOMPARE((QStringList{text("Text1"), text("Text2"), text("Text3"), text("Text4"), text("Text5")}),
-             (QStringList{"1", "东", "0", "dong1", "11"}));
+    QCOMPARE((QStringList {text("Text1"), text("Text2"), text("Text3"), text("Text4"), text("Text5")}),
+             (QStringList {"1", "东", "0", "dong1", "11"}));
     QCOMPARE(dictionaryBox(), QStringLiteral("东\ndōng\n中华新韵：十一庚平\n英文：east"));
     QCOMPARE(text(QStringLiteral("Text9")), QStringLiteral("1"));
 
@@ -338,7 +341,7 @@ void Form11Test::characterSearchOnEveryChange()
 
     QLineEdit* text6 = box(QStringLiteral("Text6"));
     type(text6, QStringLiteral("行"));
-    QCOMPARE(cells(), (QStringList{"行", "行"}));
+    QCOMPARE(cells(), (QStringList {"行", "行"}));
     QCOMPARE(text(QStringLiteral("Text9")), QStringLiteral("2"));
     QVERIFY(text(QStringLiteral("Text2")).isEmpty());  // the record row is left alone
 
@@ -347,7 +350,7 @@ void Form11Test::characterSearchOnEveryChange()
     QCOMPARE(text(QStringLiteral("Text9")), QStringLiteral("1"));
 
     type(text6, QStringLiteral("长"));
-    QCOMPARE(cells(), (QStringList{"长"}));
+    QCOMPARE(cells(), (QStringList {"长"}));
     QCOMPARE(text(QStringLiteral("Text9")), QStringLiteral("1"));  // no entry: kept
 
     // The close mark hides the panel; its text stays for next time.
@@ -359,7 +362,7 @@ void Form11Test::characterSearchOnEveryChange()
 
 void Form11Test::keyboardSearchesPinyin()
 {
-    LibrarySearchModes modes{true, true};
+    LibrarySearchModes modes {true, true};
     form = std::make_unique<Form11>(*store, dialogs, nullptr, &modes);
     form->show();
     click(Form11::FindCharacter);
@@ -368,10 +371,10 @@ void Form11Test::keyboardSearchesPinyin()
     QVERIFY(!child(QStringLiteral("Frame1"))->isVisible());
 
     QTest::mouseClick(child(QStringLiteral("Label14_3")), Qt::LeftButton);  // c
-    QCOMPARE(cells(), (QStringList{"长", "出"}));
+    QCOMPARE(cells(), (QStringList {"长", "出"}));
     QTest::mouseClick(child(QStringLiteral("Label14_8")), Qt::LeftButton);  // h
     QCOMPARE(text(QStringLiteral("Text7")), QStringLiteral("ch"));
-    QCOMPARE(cells(), (QStringList{"长", "出"}));
+    QCOMPARE(cells(), (QStringList {"长", "出"}));
 
     QTest::mouseClick(child(QStringLiteral("Label14_0")), Qt::LeftButton);  // 清除
     QVERIFY(text(QStringLiteral("Text7")).isEmpty());
@@ -393,7 +396,7 @@ void Form11Test::addChangeAndDelete()
     box(QStringLiteral("Text4"))->setText(QStringLiteral("ge2 "));
     box(QStringLiteral("Text5"))->setText(QStringLiteral("2"));
     click(Form11::AddRecord);
-    QCOMPARE(stored(QStringLiteral("select *from 中华新韵 where id=301")), (QStringList{"301 阁 1 ge2 2"}));
+    QCOMPARE(stored(QStringLiteral("select *from 中华新韵 where id=301")), (QStringList {"301 阁 1 ge2 2"}));
     QCOMPARE(form->tables().list().count(), kRows + 1);
     QCOMPARE(pageLabel(), QStringLiteral("第1页"));
     QVERIFY(text(QStringLiteral("Text2")).isEmpty());
@@ -407,8 +410,8 @@ void Form11Test::addChangeAndDelete()
     text8->setPlainText(text8->toPlainText() + QStringLiteral("\n例：东风"));
     dialogs.setNextAnswer(QMessageBox::Ok);
     click(Form11::ChangeRecord);
-    QCOMPARE(dialogs.record(), QStringList{"OK"});
-    QCOMPARE(stored(QStringLiteral("select *from 中华新韵 where id=1")), (QStringList{"1 东 2 dong1 11"}));
+    QCOMPARE(dialogs.record(), QStringList {"OK"});
+    QCOMPARE(stored(QStringLiteral("select *from 中华新韵 where id=1")), (QStringList {"1 东 2 dong1 11"}));
     QCOMPARE(cells().size(), kGridCells);  // the whole book again
     store->Open(QStringLiteral("select *from 字典 where id=1"));
     const QString content = store->text(QStringLiteral("内容"));
@@ -426,7 +429,7 @@ void Form11Test::addChangeAndDelete()
     dialogs.clearRecord();
     dialogs.setNextAnswer(QMessageBox::No);
     click(Form11::DeleteRecord);
-    QCOMPARE(dialogs.record(), QStringList{QStringLiteral("真的要删除该项数据吗？！")});
+    QCOMPARE(dialogs.record(), QStringList {QStringLiteral("真的要删除该项数据吗？！")});
     QCOMPARE(stored(QStringLiteral("select *from 中华新韵 where id=1")).size(), 1);
     QCOMPARE(text(QStringLiteral("Text1")), QStringLiteral("1"));
 
@@ -448,7 +451,7 @@ void Form11Test::editsWithoutAnIdDoNothing()
     click(Form11::ChangeRecord);
     click(Form11::DeleteRecord);
     QVERIFY(dialogs.record().isEmpty());
-    QCOMPARE(cells(), (QStringList{"长", "行"}));
+    QCOMPARE(cells(), (QStringList {"长", "行"}));
     QCOMPARE(text(QStringLiteral("Text2")), QStringLiteral("改"));
     QCOMPARE(stored(QStringLiteral("select *from 中华新韵")).size(), kRows);
 }
@@ -516,7 +519,7 @@ void Form11Test::growStepWidensOnceAndCarriesTheSearchPanel()
 
 void Form11Test::searchPanelsTakeTheKeyboardAndLeaveTheRecordRowFree()
 {
-    LibrarySearchModes modes{true, false};
+    LibrarySearchModes modes {true, false};
     form = std::make_unique<Form11>(*store, dialogs, nullptr, &modes);
     form->show();
     QCOMPARE(form->windowTitle(), QStringLiteral("汉字管理 — Quillora"));
@@ -527,7 +530,7 @@ void Form11Test::searchPanelsTakeTheKeyboardAndLeaveTheRecordRowFree()
     click(Form11::FindPinyin);
     QCOMPARE(QApplication::focusWidget(), box(QStringLiteral("Text7")));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ch"));
-    QCOMPARE(cells(), (QStringList{"长", "出"}));
+    QCOMPARE(cells(), (QStringList {"长", "出"}));
     // Esc closes the keyboard as its 退出 does.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(!child(QStringLiteral("Frame3"))->isVisible());

@@ -1,7 +1,7 @@
 // The composing window driven through its named controls, on a small
 // database in a temporary folder.
-#include "compose/ComposeLogic.h"
 #include "compose/Form1.h"
+#include "compose/ComposeLogic.h"
 #include "compose/MarkHighlighter.h"
 #include "compose/RulesPanel.h"
 #include "shell/Controls.h"
@@ -10,39 +10,39 @@
 #include "store/CharacterStore.h"
 #include "works/WorksList.h"
 
-#include "QuietOffscreen.h"
-#include "StandInWindows.h"
 #include "MemoryKeyStore.h"
+#include "QuietOffscreen.h"
 #include "ScriptedDialogs.h"
+#include "StandInWindows.h"
 #include "TestDatabase.h"
 
 #include <QClipboard>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
-#include <QPrintPreviewDialog>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QTextBlock>
-#include <QTextLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest>
 
 using quillora::compose::Form1;
-using quillora::testsupport::ScriptedDialogs;
 using quillora::shell::Navigator;
 using quillora::shell::PictureButton;
-using quillora::shell::WindowId;
 using quillora::shell::px;
+using quillora::shell::WindowId;
 using quillora::store::Access;
 using quillora::store::CharacterStore;
+using quillora::testsupport::ScriptedDialogs;
 
 namespace {
 
@@ -53,9 +53,9 @@ struct Reading {
 };
 
 // Enough of 中华新韵 for the two lines of 春晓 below.
-const Reading kReadings[] = {{"春", "12", "0"}, {"眠", "10", "0"}, {"不", "8", "1"}, {"觉", "5", "1"},
-                             {"晓", "7", "1"},  {"处", "8", "1"},  {"闻", "12", "0"}, {"啼", "11", "0"},
-                             {"鸟", "7", "1"}};
+const Reading kReadings[] = {{"春", "12", "0"}, {"眠", "10", "0"}, {"不", "8", "1"},
+                             {"觉", "5", "1"},  {"晓", "7", "1"},  {"处", "8", "1"},
+                             {"闻", "12", "0"}, {"啼", "11", "0"}, {"鸟", "7", "1"}};
 
 }  // namespace
 
@@ -110,8 +110,7 @@ private slots:
     void marksByTheRulesAreAnOptionKeptBetweenRuns();
 
 private:
-    template <typename T>
-    T* control(const QString& name) const
+    template <typename T> T* control(const QString& name) const
     {
         T* c = form->findChild<T*>(name);
         if (!c)
@@ -425,7 +424,7 @@ void Form1Test::saveNewWork()
     dialogs.setNextAnswer(QMessageBox::Yes);
     click(QStringLiteral("Image12"));
 
-    QCOMPARE(dialogs.record(), QStringList{QStringLiteral("真的要保存当前数据吗？")});
+    QCOMPARE(dialogs.record(), QStringList {QStringLiteral("真的要保存当前数据吗？")});
     // The poem box stays as typed; the stored body has every line followed by "|".
     QCOMPARE(form->boxes().Text2, QStringLiteral("春眠不觉晓，\r\n处处闻啼鸟。\r\n\r\n"));
     QVERIFY(store->Open(QStringLiteral("select *from 作品 where 篇名 =?"), QStringLiteral("春晓")));
@@ -451,8 +450,8 @@ void Form1Test::saveAsksBeforeOverwriting()
     dialogs.setNextAnswer(QMessageBox::Yes);
     dialogs.setNextAnswer(QMessageBox::No);
     click(QStringLiteral("Image12"));
-    QCOMPARE(dialogs.record(),
-             (QStringList{QStringLiteral("真的要保存当前数据吗？"), QStringLiteral("有同名作品，要覆盖原有的作品吗？")}));
+    QCOMPARE(dialogs.record(), (QStringList {QStringLiteral("真的要保存当前数据吗？"),
+                                             QStringLiteral("有同名作品，要覆盖原有的作品吗？")}));
     QCOMPARE(works(), 1);
     QVERIFY(store->Open(QStringLiteral("select *from 作品")));
     QCOMPARE(store->text(QStringLiteral("正文")), QStringLiteral("春眠不觉晓，|"));
@@ -539,7 +538,7 @@ void Form1Test::menuSetsTheWritersOwnKey()
     QCOMPARE(text(QStringLiteral("Label1_7")), QStringLiteral("设置密码"));
     dialogs.setNextAnswer(QMessageBox::Ok);
     click(QStringLiteral("Label1_7"));  // two different keys: nothing changes
-    QCOMPARE(dialogs.record(), QStringList{QStringLiteral("两次输入的密码不同，密码未更改。")});
+    QCOMPARE(dialogs.record(), QStringList {QStringLiteral("两次输入的密码不同，密码未更改。")});
     QVERIFY(!keys.key);
     dialogs.setNextAnswer(QMessageBox::Ok);
     click(QStringLiteral("Label1_7"));
@@ -590,8 +589,8 @@ void Form1Test::menuSwitchesWindows()
 
 void Form1Test::patternBookAndWorksOpenBesideOnce()
 {
-    for (const auto& [button, id, exit] : {std::tuple{"Image9", WindowId::Form2, "Image1_3"},
-                                            std::tuple{"Image10", WindowId::Form3, "Image4_2"}}) {
+    for (const auto& [button, id, exit] :
+         {std::tuple {"Image9", WindowId::Form2, "Image1_3"}, std::tuple {"Image10", WindowId::Form3, "Image4_2"}}) {
         click(QString::fromLatin1(button));
         QPointer<quillora::shell::WindowShell> opened = navigator->window(id);
         QVERIFY(opened && opened->isVisible());
@@ -756,20 +755,19 @@ void Form1Test::printsHeadingRulesAndBody()
     const QString printed = QString::fromUtf8(read.readAllStandardOutput());
     QVERIFY2(printed.contains(QStringLiteral("春晓(")), qPrintable(printed));
     QVERIFY(printed.contains(QString(35, u'-')));
-    QVERIFY2(printed.indexOf(QStringLiteral("春眠不觉晓")) < printed.indexOf(QStringLiteral("处处闻啼")), qPrintable(printed));
+    QVERIFY2(printed.indexOf(QStringLiteral("春眠不觉晓")) < printed.indexOf(QStringLiteral("处处闻啼")),
+             qPrintable(printed));
     QCOMPARE(printed.count(QString(35, u'-')), 2);
 }
-
-
 
 // A 五绝 of twenty characters, all in a small 平水韵, and the 常用词谱 row of its form.
 static void addRegulatedVerse(CharacterStore& store)
 {
-    const Reading rows[] = {{"月", "97", "1"}, {"雪", "100", "1"}, {"水", "35", "1"}, {"马", "52", "1"},
-                            {"草", "50", "1"}, {"木", "92", "1"}, {"石", "102", "1"}, {"鸟", "50", "1"},
-                            {"树", "68", "1"}, {"叶", "107", "1"}, {"天", "17", "0"}, {"山", "16", "0"},
-                            {"春", "12", "0"}, {"花", "22", "0"}, {"烟", "17", "0"}, {"霞", "22", "0"},
-                            {"朝", "18", "0"}, {"林", "28", "0"}, {"风", "1", "0"}, {"中", "1", "0"},
+    const Reading rows[] = {{"月", "97", "1"}, {"雪", "100", "1"}, {"水", "35", "1"},  {"马", "52", "1"},
+                            {"草", "50", "1"}, {"木", "92", "1"},  {"石", "102", "1"}, {"鸟", "50", "1"},
+                            {"树", "68", "1"}, {"叶", "107", "1"}, {"天", "17", "0"},  {"山", "16", "0"},
+                            {"春", "12", "0"}, {"花", "22", "0"},  {"烟", "17", "0"},  {"霞", "22", "0"},
+                            {"朝", "18", "0"}, {"林", "28", "0"},  {"风", "1", "0"},   {"中", "1", "0"},
                             {"阳", "23", "0"}};
     for (const Reading& r : rows)
         QVERIFY(store.exec(QStringLiteral("insert into 平水韵 (汉字, 韵调, 平仄) values (?, ?, ?)"),
@@ -798,8 +796,8 @@ void Form1Test::findsTheRegulatedFormWithNoTunePicked()
 
     // Each 判断 finds the form afresh: 排律 have no row and take the rules' pattern …
     setText(QStringLiteral("Text2"), QStringLiteral("月雪天山水，\n春花马草风。\n烟霞朝木石，\n鸟树叶林中。\n"
-                                                     "月雪天山水，\n春花马草风。\n烟霞朝木石，\n鸟树叶林中。\n"
-                                                     "月雪天山水，\n春花马草风。\n"));
+                                                    "月雪天山水，\n春花马草风。\n烟霞朝木石，\n鸟树叶林中。\n"
+                                                    "月雪天山水，\n春花马草风。\n"));
     click(QStringLiteral("Image11"));
     QCOMPARE(text(QStringLiteral("Label1_1")), QStringLiteral("五言排律仄起首句不入韵"));
     QCOMPARE(text(QStringLiteral("Text5")).count(u'\n'), 11);
@@ -853,7 +851,8 @@ void Form1Test::marksByTheRulesAreAnOptionKeptBetweenRuns()
 void Form1Test::savingAReopenedWorkKeepsItsText()
 {
     // A work saved here, and one kept from before with the extra "|" a new save used to leave.
-    QVERIFY(store->exec(QStringLiteral("insert into 作品 (篇名, 正文) values ('旧作', '春眠不觉晓，|处处闻啼鸟。||')")));
+    QVERIFY(
+        store->exec(QStringLiteral("insert into 作品 (篇名, 正文) values ('旧作', '春眠不觉晓，|处处闻啼鸟。||')")));
     setText(QStringLiteral("Text4"), QStringLiteral("春晓"));
     setText(QStringLiteral("Text2"), QStringLiteral("春眠不觉晓，\n处处闻啼鸟。\n"));
     dialogs.setNextAnswer(QMessageBox::Yes);
@@ -884,7 +883,7 @@ void Form1Test::exitAsksOnlyWhenSomethingIsUnsaved()
     QTest::keyClicks(title, QStringLiteral("Spring"));
     dialogs.setNextAnswer(QMessageBox::No);
     click(QStringLiteral("Image17"));
-    QCOMPARE(dialogs.record(), QStringList{ask});
+    QCOMPARE(dialogs.record(), QStringList {ask});
     QVERIFY(form->isVisible());
 
     // Saved: 退出 quits at once.
@@ -912,7 +911,7 @@ void Form1Test::exitAsksOnlyWhenSomethingIsUnsaved()
     setText(QStringLiteral("Text2"), QStringLiteral("床前明月光，\n疑是地上霜。\n"));
     dialogs.setNextAnswer(QMessageBox::Yes);
     click(QStringLiteral("Image17"));
-    QCOMPARE(dialogs.record(), QStringList{ask});
+    QCOMPARE(dialogs.record(), QStringList {ask});
     QVERIFY(form->isHidden());
 }
 
@@ -969,7 +968,7 @@ void Form1Test::printWithNoPrinterOffersPreviewAndPdf()
     // 取消: the writer has been told, nothing more.
     dialogs.setNextChoice(-1);
     click(QStringLiteral("Image16"));
-    QCOMPARE(dialogs.record(), QStringList{kNoPrinter});
+    QCOMPARE(dialogs.record(), QStringList {kNoPrinter});
     QVERIFY(kNoPrinter.contains(QStringLiteral("没有可用的打印机")));
 
     // 存为PDF: the page goes to the file picked, ".pdf" added when the name has no ending.
@@ -1012,10 +1011,10 @@ void Form1Test::keyboardReachesEverything()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         order << QApplication::focusWidget()->objectName();
     }
-    QCOMPARE(order, (QStringList{QStringLiteral("Text2"), QStringLiteral("Image9"), QStringLiteral("Image10"),
-                                 QStringLiteral("Image11"), QStringLiteral("Image16"), QStringLiteral("Image12"),
-                                 QStringLiteral("Image13"), QStringLiteral("Image15"), QStringLiteral("Image14"),
-                                 QStringLiteral("Image17")}));
+    QCOMPARE(order, (QStringList {QStringLiteral("Text2"), QStringLiteral("Image9"), QStringLiteral("Image10"),
+                                  QStringLiteral("Image11"), QStringLiteral("Image16"), QStringLiteral("Image12"),
+                                  QStringLiteral("Image13"), QStringLiteral("Image15"), QStringLiteral("Image14"),
+                                  QStringLiteral("Image17")}));
     // Space presses the button the keyboard is on.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -1034,8 +1033,9 @@ void Form1Test::keyboardReachesEverything()
     body->setFocus();
     auto* summary = control<QWidget>(QStringLiteral("Frame4"));
     // Ctrl+Enter and F5 judge; Esc closes the summary, then the menu first when both are open.
-    for (const QKeyCombination keys : {QKeyCombination(Qt::ControlModifier, Qt::Key_Return),
-                                       QKeyCombination(Qt::ControlModifier, Qt::Key_Enter), QKeyCombination(Qt::Key_F5)}) {
+    for (const QKeyCombination keys :
+         {QKeyCombination(Qt::ControlModifier, Qt::Key_Return), QKeyCombination(Qt::ControlModifier, Qt::Key_Enter),
+          QKeyCombination(Qt::Key_F5)}) {
         QTest::keyClick(body, keys.key(), keys.keyboardModifiers());
         QVERIFY(summary->isVisible());
         QVERIFY(text(QStringLiteral("Text6")).startsWith(QStringLiteral("○○●●●")));
@@ -1051,7 +1051,7 @@ void Form1Test::keyboardReachesEverything()
     // Ctrl+S saves, Ctrl+P prints, Ctrl+O opens the works.
     dialogs.setNextAnswer(QMessageBox::No);
     QTest::keyClick(body, Qt::Key_S, Qt::ControlModifier);
-    QCOMPARE(dialogs.record(), QStringList{quillora::compose::kAskSave});
+    QCOMPARE(dialogs.record(), QStringList {quillora::compose::kAskSave});
     form->setPrinterSource([] { return std::unique_ptr<QPrinter>(); });
     dialogs.setNextChoice(-1);
     QTest::keyClick(body, Qt::Key_P, Qt::ControlModifier);

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QHash>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -61,8 +61,8 @@ protected:
             ASSERT_TRUE(QFile::copy(data.filePath(name), dir_->filePath(name))) << name.toStdString();
         }
         QString error;
-        ASSERT_TRUE(quillora::tools::buildDatabase(dir_->path(), dir_->filePath(QStringLiteral("lyrkabm.dll")), kKey,
-                                                   &error))
+        ASSERT_TRUE(
+            quillora::tools::buildDatabase(dir_->path(), dir_->filePath(QStringLiteral("lyrkabm.dll")), kKey, &error))
             << error.toStdString();
     }
     static void TearDownTestSuite() { dir_.reset(); }
@@ -159,8 +159,7 @@ TEST_F(PatternData, BaiXiangHoldsTheBooksHundredTunesInItsOrder)
     EXPECT_EQ(rows.first().title, QStringLiteral("菩萨蛮"));
     EXPECT_EQ(rows.last().title, QStringLiteral("翠楼吟"));
     // The book's ⊙ is ◎ over a level character of the example (平林), ⊙ over an oblique one (漠).
-    EXPECT_EQ(rows.first().pattern,
-              QStringLiteral("◎○⊙●○○▲-◎○⊙●○○▲-⊙●⊙○△-⊙○○●△-⊙○○●▲-⊙●◎○▲-◎●●○△-◎○⊙●△-"));
+    EXPECT_EQ(rows.first().pattern, QStringLiteral("◎○⊙●○○▲-◎○⊙●○○▲-⊙●⊙○△-⊙○○●△-⊙○○●▲-⊙●◎○▲-◎●●○△-◎○⊙●△-"));
     const QStringList example = dashLines(rows.first().example);
     EXPECT_EQ(example.first(), QStringLiteral("平林漠漠烟如织，"));
     EXPECT_TRUE(example.contains(QStringLiteral("例词：李白《闺情》")));
@@ -185,12 +184,9 @@ TEST_F(PatternData, BaiXiangRepairedLinesStandBesideTheirSymbols)
         const char* pattern;
     };
     const Case cases[] = {
-        {"桂枝香", "彩舟云淡，", "●○○●"},
-        {"永遇乐", "润侵山阁，", "⊙○◎●"},
-        {"祝英台近", "才簪又重数。", "◎○●○▲"},
-        {"一斛珠", "罗袖裛残殷色可，", "◎●⊙○○●▲"},
-        {"南乡子", "斗帐春寒起未忺。", "⊙●○○●●△"},
-        {"相见欢", "寂寞梧桐、深院锁清秋。", "⊙●◎○○●●○△"},
+        {"桂枝香", "彩舟云淡，", "●○○●"},          {"永遇乐", "润侵山阁，", "⊙○◎●"},
+        {"祝英台近", "才簪又重数。", "◎○●○▲"},     {"一斛珠", "罗袖裛残殷色可，", "◎●⊙○○●▲"},
+        {"南乡子", "斗帐春寒起未忺。", "⊙●○○●●△"}, {"相见欢", "寂寞梧桐、深院锁清秋。", "⊙●◎○○●●○△"},
     };
     QHash<QString, PatternRow> byTitle;
     for (const PatternRow& r : patterns(QStringLiteral("白香词谱")))
@@ -219,10 +215,11 @@ TEST_F(PatternData, QinDingHoldsEveryFormOfEveryTuneNamedByItsPlace)
     EXPECT_EQ(tunes.size(), 817);
 
     // The forms of a tune stand together, the first under the bare name.
-    const auto at = std::find_if(rows.begin(), rows.end(),
-                                 [](const PatternRow& r) { return r.title == QStringLiteral("浣溪沙"); });
+    const auto at =
+        std::find_if(rows.begin(), rows.end(), [](const PatternRow& r) { return r.title == QStringLiteral("浣溪沙"); });
     ASSERT_NE(at, rows.end());
-    const QStringList next = {QStringLiteral("浣溪沙·格二"), QStringLiteral("浣溪沙·格三"), QStringLiteral("浣溪沙·格四")};
+    const QStringList next = {QStringLiteral("浣溪沙·格二"), QStringLiteral("浣溪沙·格三"),
+                              QStringLiteral("浣溪沙·格四")};
     for (int i = 0; i < next.size(); ++i)
         EXPECT_EQ((at + 1 + i)->title, next[i]);
     const QStringList lines = dashLines(at->pattern);
@@ -253,7 +250,8 @@ TEST_F(PatternData, LibraryRowsAreCompleteAndCarryTheirInitials)
         SCOPED_TRACE(i);
         for (const char* column : {"标题", "作者", "正文", "拼音", "作者拼音"})
             ASSERT_FALSE(db_->text(QString::fromUtf8(column)).trimmed().isEmpty()) << column;
-        ASSERT_FALSE(db_->text(QStringLiteral("正文")).contains(QRegularExpression(QStringLiteral("\r(?!\n)|(?<!\r)\n"))));
+        ASSERT_FALSE(
+            db_->text(QStringLiteral("正文")).contains(QRegularExpression(QStringLiteral("\r(?!\n)|(?<!\r)\n"))));
         db_->movenext();
     }
     db_->Close();

@@ -109,8 +109,8 @@ TEST_F(RhymeData, EveryRowHasValidCodes)
 {
     const QRegularExpression number(QStringLiteral("^[1-9][0-9]*$"));
     const QRegularExpression pinyin(QStringLiteral("^[a-z]+[1-5]( [a-z]+[1-5])*$"));
-    for (const auto& [book, groupCount] : {std::pair{&pingshui_, 108}, std::pair{&xinyun_, 14},
-                                           std::pair{&cilin_, 19}, std::pair{&tongyun_, 16}}) {
+    for (const auto& [book, groupCount] :
+         {std::pair {&pingshui_, 108}, std::pair {&xinyun_, 14}, std::pair {&cilin_, 19}, std::pair {&tongyun_, 16}}) {
         ASSERT_GT(book->size(), 8000);
         for (auto it = book->cbegin(); it != book->cend(); ++it) {
             EXPECT_EQ(it.key().size(), it.key().at(0).isHighSurrogate() ? 2 : 1) << it.key().toStdString();
@@ -134,7 +134,9 @@ TEST_F(RhymeData, PingshuiToneCodeFollowsLevelAndObliqueGroups)
         bool level = false, oblique = false;
         for (const Reading& r : it.value())
             (r.group.toInt() <= 31 ? level : oblique) = true;
-        const QString expected = level && oblique ? QStringLiteral("2") : level ? QStringLiteral("0") : QStringLiteral("1");
+        const QString expected = level && oblique ? QStringLiteral("2")
+                                 : level          ? QStringLiteral("0")
+                                                  : QStringLiteral("1");
         EXPECT_EQ(it.value().first().tone, expected) << it.key().toStdString();
     }
     EXPECT_FALSE(pingshui_.isEmpty());
@@ -147,23 +149,45 @@ TEST_F(RhymeData, KnownReadings)
         const char* character;
         const char* expected;
     } cases[] = {
-        {&pingshui_, "东", "1/0"},       {&xinyun_, "东", "11/0"},        {&pingshui_, "看", "76/2 15/2"},
-        {&pingshui_, "讲", "34/1"},      {&pingshui_, "啼", "9/0"},       {&pingshui_, "迹", "102/1"},
-        {&pingshui_, "東", "1/0"},       {&pingshui_, "後", "56/1 87/1"}, {&pingshui_, "臺", "11/0"},
-        {&xinyun_, "去", "12/1"},        {&xinyun_, "庭", "11/0"},        {&xinyun_, "诗", "13/0"},
+        {&pingshui_, "东", "1/0"},
+        {&xinyun_, "东", "11/0"},
+        {&pingshui_, "看", "76/2 15/2"},
+        {&pingshui_, "讲", "34/1"},
+        {&pingshui_, "啼", "9/0"},
+        {&pingshui_, "迹", "102/1"},
+        {&pingshui_, "東", "1/0"},
+        {&pingshui_, "後", "56/1 87/1"},
+        {&pingshui_, "臺", "11/0"},
+        {&xinyun_, "去", "12/1"},
+        {&xinyun_, "庭", "11/0"},
+        {&xinyun_, "诗", "13/0"},
         {&xinyun_, "幹", "8/1"},
         // Faults the audit found: 先 lacked its own group, the primary of 逢 was 江,
         // of 禅 寒, of 潺 先; 身 stood in 唐, 城 among the oblique of 庚, 兰 in 庚.
-        {&pingshui_, "先", "78/2 17/2"},  {&pingshui_, "逢", "3/0 1/0 2/0"},  {&pingshui_, "禅", "78/2 15/2 17/2"},
-        {&pingshui_, "潺", "17/0 16/0"},  {&xinyun_, "身", "9/0"},           {&xinyun_, "城", "11/0"},
+        {&pingshui_, "先", "78/2 17/2"},
+        {&pingshui_, "逢", "3/0 1/0 2/0"},
+        {&pingshui_, "禅", "78/2 15/2 17/2"},
+        {&pingshui_, "潺", "17/0 16/0"},
+        {&xinyun_, "身", "9/0"},
+        {&xinyun_, "城", "11/0"},
         {&xinyun_, "兰", "8/0"},
         // 词林正韵: 部 1–19, 平 "0", 上去入 "1"; 佳 in both 部 the book divides 佳 into.
-        {&cilin_, "东", "1/0"},           {&cilin_, "語", "4/1"},            {&cilin_, "语", "4/1"},
-        {&cilin_, "月", "18/1"},          {&cilin_, "佳", "3/0 5/0 10/0"},   {&cilin_, "回", "3/2"},
-        {&cilin_, "開", "5/0"},           {&cilin_, "门", "6/0"},            {&cilin_, "元", "7/0"},
+        {&cilin_, "东", "1/0"},
+        {&cilin_, "語", "4/1"},
+        {&cilin_, "语", "4/1"},
+        {&cilin_, "月", "18/1"},
+        {&cilin_, "佳", "3/0 5/0 10/0"},
+        {&cilin_, "回", "3/2"},
+        {&cilin_, "開", "5/0"},
+        {&cilin_, "门", "6/0"},
+        {&cilin_, "元", "7/0"},
         // 中华通韵: 16 部 by final.
-        {&tongyun_, "东", "15/0"},        {&tongyun_, "思", "7/0 4/0"},      {&tongyun_, "儿", "16/0"},
-        {&tongyun_, "歌", "3/0"},         {&tongyun_, "去", "6/1"},          {&tongyun_, "東", "15/0"},
+        {&tongyun_, "东", "15/0"},
+        {&tongyun_, "思", "7/0 4/0"},
+        {&tongyun_, "儿", "16/0"},
+        {&tongyun_, "歌", "3/0"},
+        {&tongyun_, "去", "6/1"},
+        {&tongyun_, "東", "15/0"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(groups(*c.book, QString::fromUtf8(c.character)), QString::fromUtf8(c.expected)) << c.character;
@@ -177,22 +201,25 @@ TEST_F(RhymeData, PingshuiPrimaryReadingIsTheLastRow)
         const char* character;
         const char* rows;
     } cases[] = {
-        {"回", "72/2 11/2"},        // 灰, not 队
-        {"思", "64/2 4/2"},         // 支
+        {"回", "72/2 11/2"},            // 灰, not 队
+        {"思", "64/2 4/2"},             // 支
         {"听", "43/2 86/2 13/2 25/2"},  // 青
-        {"望", "84/2 23/2"},        // 阳, against the modern wàng
-        {"看", "76/2 15/2"},        // 寒, against the modern kàn
-        {"过", "82/2 21/2"},        // 歌
-        {"醒", "55/2 86/2 25/2"},   // 青
-        {"教", "80/2 19/2"},        // 肴
-        {"长", "53/2 84/2 23/2"},   // 阳
-        {"为", "64/2 4/2"},         // 支
+        {"望", "84/2 23/2"},            // 阳, against the modern wàng
+        {"看", "76/2 15/2"},            // 寒, against the modern kàn
+        {"过", "82/2 21/2"},            // 歌
+        {"醒", "55/2 86/2 25/2"},       // 青
+        {"教", "80/2 19/2"},            // 肴
+        {"长", "53/2 84/2 23/2"},       // 阳
+        {"为", "64/2 4/2"},             // 支
         {"行", "84/2 85/2 23/2 24/2"},  // 庚 xíng
-        {"还", "17/0 16/0"},        // 删 huán: two level groups
-        {"说", "69/1 100/1"},       // 屑 shuō, not 霁
-        {"度", "101/1 68/1"},       // 遇 dù, not 药
-        {"聽", "86/2 25/2"},        {"迴", "72/2 11/2"}, {"為", "64/2 4/2"}, {"長", "53/2 84/2 23/2"},
-        {"東", "1/0"},              // one group: nothing to move
+        {"还", "17/0 16/0"},            // 删 huán: two level groups
+        {"说", "69/1 100/1"},           // 屑 shuō, not 霁
+        {"度", "101/1 68/1"},           // 遇 dù, not 药
+        {"聽", "86/2 25/2"},
+        {"迴", "72/2 11/2"},
+        {"為", "64/2 4/2"},
+        {"長", "53/2 84/2 23/2"},
+        {"東", "1/0"},  // one group: nothing to move
     };
     for (const auto& c : cases)
         EXPECT_EQ(groups(pingshui_, QString::fromUtf8(c.character)), QString::fromUtf8(c.rows)) << c.character;
@@ -247,7 +274,8 @@ TEST_F(RhymeData, DictionaryCardNamesTheFourBooksAndTheGuangyun)
     EXPECT_TRUE(lines.last().startsWith(QStringLiteral("英文：east")));
     // The card names the groups in group order, whatever the row order.
     EXPECT_TRUE(dictionary_.value(QStringLiteral("回")).contains(QStringLiteral("平水韵：上平十灰平、去声十一队仄")));
-    EXPECT_TRUE(dictionary_.value(QStringLiteral("佳")).contains(QStringLiteral("词林正韵：第三部平、第五部平、第十部平")));
+    EXPECT_TRUE(
+        dictionary_.value(QStringLiteral("佳")).contains(QStringLiteral("词林正韵：第三部平、第五部平、第十部平")));
     EXPECT_TRUE(dictionary_.value(QStringLiteral("月")).contains(QStringLiteral("词林正韵：第十八部入")));
 }
 

@@ -31,13 +31,14 @@ QString database()
         store::CharacterStore store(path, store::databasePassword());
         if (!store.create())
             std::abort();
-        const char* readings[][3] = {{"春", "12", "0"}, {"风", "1", "0"},  {"东", "1", "0"}, {"冬", "2", "0"},
+        const char* readings[][3] = {{"春", "12", "0"}, {"风", "1", "0"},  {"东", "1", "0"},  {"冬", "2", "0"},
                                      {"雨", "38", "1"}, {"月", "97", "1"}, {"天", "17", "0"}, {"山", "16", "0"},
-                                     {"水", "35", "1"}, {"花", "22", "0"}, {"中", "1", "0"}, {"行", "3", "2"}};
+                                     {"水", "35", "1"}, {"花", "22", "0"}, {"中", "1", "0"},  {"行", "3", "2"}};
         for (const char* book : {"中华新韵", "平水韵", "词林正韵", "中华通韵"}) {
             for (const auto& r : readings)
-                store.exec(QStringLiteral("INSERT INTO %1 (汉字, 韵调, 平仄) VALUES (?, ?, ?)").arg(QString::fromUtf8(book)),
-                           {QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), QString::fromUtf8(r[2])});
+                store.exec(
+                    QStringLiteral("INSERT INTO %1 (汉字, 韵调, 平仄) VALUES (?, ?, ?)").arg(QString::fromUtf8(book)),
+                    {QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), QString::fromUtf8(r[2])});
         }
         store.exec(QStringLiteral("INSERT INTO 常用词谱 (篇名, 格律, 正文) VALUES (?, ?, ?)"),
                    {QStringLiteral("小令"), QStringLiteral("○△-●○▲-⊙◎△-"), QStringLiteral("例-")});
@@ -50,7 +51,7 @@ QString database()
 
 // The store and its judge, opened once: opening costs the key derivation.
 struct Judging {
-    store::CharacterStore store{database(), store::databasePassword()};
+    store::CharacterStore store {database(), store::databasePassword()};
     std::unique_ptr<analysis::Judge> judge;
     std::optional<analysis::PatternPick> tune;
     Judging()
@@ -103,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::optional<analysis::RulesVerdict> rules;
     if (choice & 32) {
         const analysis::ToneTable* table = j.judge->table(*analysis::rhymeBookFromName(book));
-        const analysis::RulesBooks rulesBooks{table, j.judge->table(analysis::RhymeBook::Cilin)};
+        const analysis::RulesBooks rulesBooks {table, j.judge->table(analysis::RhymeBook::Cilin)};
         rules = analysis::judgeByRules(analysis::toText(*poem), pick ? pick->Label1_1 : QString(),
                                        pick ? analysis::toText(pick->Text5) : analysis::Text(), rulesBooks);
     }
@@ -113,7 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8(), &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject())
         std::abort();
-    for (const char* key : {"tones", "marks", "feet", "feet_heading", "tone_legend", "mark_legend", "summary", "panel"}) {
+    for (const char* key :
+         {"tones", "marks", "feet", "feet_heading", "tone_legend", "mark_legend", "summary", "panel"}) {
         if (!document.object().contains(QLatin1String(key)))
             std::abort();
     }

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A work with every field empty is written as padding, which reading skips.
     QList<WorkRecord> works;
     for (const WorkRecord& w : read.works) {
-        if (w != WorkRecord{})
+        if (w != WorkRecord {})
             works << w;
     }
     const QByteArray written = encodeRecords(works);

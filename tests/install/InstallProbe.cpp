@@ -18,8 +18,8 @@ int main(int argc, char* argv[])
         work.title = args[2];
         work.body = QStringLiteral("白日依山尽，|黄河入海流。|欲穷千里目，|更上一层楼。|");
         QFile file(args[1]);
-        return file.open(QIODevice::WriteOnly) && file.write(quillora::works::encodeRecord(codec, work)) ==
-                                                      quillora::works::kSjRecordSize
+        return file.open(QIODevice::WriteOnly) &&
+                       file.write(quillora::works::encodeRecord(codec, work)) == quillora::works::kSjRecordSize
                    ? 0
                    : 1;
     }

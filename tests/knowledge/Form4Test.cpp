@@ -14,10 +14,10 @@
 #include <QtTest>
 
 using quillora::knowledge::Form4;
-using quillora::testsupport::ScriptedDialogs;
 using quillora::shell::PictureButton;
 using quillora::store::Access;
 using quillora::store::CharacterStore;
+using quillora::testsupport::ScriptedDialogs;
 
 namespace {
 
@@ -121,7 +121,7 @@ void Form4Test::aBookTheStoreRefusesIsShown()
     QVERIFY(store->exec(QStringLiteral("drop table 常识")));
     dialogs.setNextAnswer(QMessageBox::Ok);
     openForm();
-    QCOMPARE(dialogs.record(), QStringList{QStringLiteral("读取失败！\nno such table: 常识")});
+    QCOMPARE(dialogs.record(), QStringList {QStringLiteral("读取失败！\nno such table: 常识")});
 }
 
 void Form4Test::click(int index)
@@ -195,7 +195,7 @@ void Form4Test::pagingStopsAtBothEnds()
     openForm();
     click(Form4::PreviousPage);
     QCOMPARE(page(), QStringLiteral("第 1 页"));
-    QStringList titles{title()};
+    QStringList titles {title()};
     for (int i = 0; i < 5; ++i) {
         click(Form4::NextPage);
         titles << title();
@@ -229,10 +229,14 @@ void Form4Test::insertShowsTheBlankPage_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("nextTitle");  // the page after the blank one ("" past the end)
 
-    QTest::addRow("after page 3 of 5") << 3 << int(Form4::InsertAfter) << "第 4 页" << "四";
-    QTest::addRow("before page 3 of 5") << 3 << int(Form4::InsertBefore) << "第 3 页" << "三";
-    QTest::addRow("after the last page") << 5 << int(Form4::InsertAfter) << "第 6 页" << "";
-    QTest::addRow("before the last page") << 5 << int(Form4::InsertBefore) << "第 5 页" << "五";
+    QTest::addRow("after page 3 of 5") << 3 << int(Form4::InsertAfter) << "第 4 页"
+                                       << "四";
+    QTest::addRow("before page 3 of 5") << 3 << int(Form4::InsertBefore) << "第 3 页"
+                                        << "三";
+    QTest::addRow("after the last page") << 5 << int(Form4::InsertAfter) << "第 6 页"
+                                         << "";
+    QTest::addRow("before the last page") << 5 << int(Form4::InsertBefore) << "第 5 页"
+                                          << "五";
 }
 
 void Form4Test::insertShowsTheBlankPage()
@@ -293,8 +297,10 @@ void Form4Test::deleteShowsThePageThatTookItsNumber_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("shownTitle");
 
-    QTest::addRow("last page") << 5 << "第 4 页" << "四";
-    QTest::addRow("middle page") << 2 << "第 2 页" << "三";
+    QTest::addRow("last page") << 5 << "第 4 页"
+                               << "四";
+    QTest::addRow("middle page") << 2 << "第 2 页"
+                                 << "三";
 }
 
 void Form4Test::deleteShowsThePageThatTookItsNumber()
@@ -338,7 +344,7 @@ void Form4Test::answeringNoChangesNothing()
     form->findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(QStringLiteral("改过的题"));
     answer({QMessageBox::No});
     click(button);
-    QCOMPARE(dialogs.record(), QStringList{question});
+    QCOMPARE(dialogs.record(), QStringList {question});
     QCOMPARE(page(), QStringLiteral("第 2 页"));
     QCOMPARE(title(), QStringLiteral("改过的题"));
     QCOMPARE(rowCount(), 5);
@@ -363,7 +369,7 @@ void Form4Test::emptyBook()
     QCOMPARE(dialogs.record(), QStringList());
     answer({QMessageBox::Yes});
     click(Form4::SavePage);  // asks, then has nothing to save
-    QCOMPARE(dialogs.record(), QStringList{kAskSave});
+    QCOMPARE(dialogs.record(), QStringList {kAskSave});
     QCOMPARE(rowCount(), 0);
 
     dialogs.clearRecord();
@@ -529,10 +535,11 @@ void Form4Test::screenshot()
         QVERIFY(store->Open(QStringLiteral("select *from 常识"), Access::Write));
         store->AddNew();
         store->setField(QStringLiteral("标题"), QStringLiteral("平仄"));
-        store->setField(QStringLiteral("内容"),
-                        QStringLiteral("平仄是汉语声调的两大类。古代汉语有平、上、去、入四声，平声为平，上、去、入三声为仄。\r\n"
-                                       "近体诗讲究平仄相间：一句之中平仄交替，一联之中平仄相对，两联之间平仄相粘。\r\n"
-                                       "例：白日依山尽（仄仄平平仄），黄河入海流（平平仄仄平）。"));
+        store->setField(
+            QStringLiteral("内容"),
+            QStringLiteral("平仄是汉语声调的两大类。古代汉语有平、上、去、入四声，平声为平，上、去、入三声为仄。\r\n"
+                           "近体诗讲究平仄相间：一句之中平仄交替，一联之中平仄相对，两联之间平仄相粘。\r\n"
+                           "例：白日依山尽（仄仄平平仄），黄河入海流（平平仄仄平）。"));
         QVERIFY(store->Update());
         store->Close();
     }

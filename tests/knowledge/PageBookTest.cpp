@@ -14,7 +14,10 @@ using quillora::store::CharacterStore;
 using Where = PageBook::Where;
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 QT_END_NAMESPACE
 
 namespace {
@@ -119,7 +122,7 @@ struct InsertCase {
     int shown;
 };
 
-class PageBookInsertTest : public PageBookTest, public testing::WithParamInterface<InsertCase> {};
+class PageBookInsertTest : public PageBookTest, public testing::WithParamInterface<InsertCase> { };
 
 // Titles and texts move; every row keeps its id.
 TEST_P(PageBookInsertTest, MovesTheBlankPageIntoPlaceOverFixedIds)
@@ -137,7 +140,7 @@ TEST_P(PageBookInsertTest, MovesTheBlankPageIntoPlaceOverFixedIds)
     EXPECT_EQ(book.text(c.shown), PageBook::blankText());
 
     QStringList expected;
-    const QStringList ids{"1", "2", "4", "5", "6", "7"};
+    const QStringList ids {"1", "2", "4", "5", "6", "7"};
     for (int i = 0; i < ids.size(); ++i)
         expected << ids[i] + ':' + c.titles[i];
     EXPECT_EQ(rows(), expected);
@@ -151,11 +154,11 @@ TEST_P(PageBookInsertTest, MovesTheBlankPageIntoPlaceOverFixedIds)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PageBookInsertTest,
-    testing::Values(InsertCase{"AfterPage3Of5", 3, Where::After, {"一", "二", "三", kBlank, "四", "五"}, 4},
-                    InsertCase{"BeforePage3Of5", 3, Where::Before, {"一", "二", kBlank, "三", "四", "五"}, 3},
-                    InsertCase{"AfterLastPage", 5, Where::After, {"一", "二", "三", "四", "五", kBlank}, 6},
-                    InsertCase{"BeforeLastPage", 5, Where::Before, {"一", "二", "三", "四", kBlank, "五"}, 5},
-                    InsertCase{"BeforeFirstPage", 1, Where::Before, {kBlank, "一", "二", "三", "四", "五"}, 1}),
+    testing::Values(InsertCase {"AfterPage3Of5", 3, Where::After, {"一", "二", "三", kBlank, "四", "五"}, 4},
+                    InsertCase {"BeforePage3Of5", 3, Where::Before, {"一", "二", kBlank, "三", "四", "五"}, 3},
+                    InsertCase {"AfterLastPage", 5, Where::After, {"一", "二", "三", "四", "五", kBlank}, 6},
+                    InsertCase {"BeforeLastPage", 5, Where::Before, {"一", "二", "三", "四", kBlank, "五"}, 5},
+                    InsertCase {"BeforeFirstPage", 1, Where::Before, {kBlank, "一", "二", "三", "四", "五"}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PageBookTest, InsertIntoEmptyBook)
@@ -163,7 +166,7 @@ TEST_F(PageBookTest, InsertIntoEmptyBook)
     PageBook after(*store);
     ASSERT_TRUE(after.load());
     ASSERT_TRUE(after.insertBlank(Where::After));
-    EXPECT_EQ(titles(after), QStringList{kBlank});
+    EXPECT_EQ(titles(after), QStringList {kBlank});
     // The blank page is page 1; the book moves on to page 2, which is empty.
     EXPECT_EQ(after.currentPage(), 2);
     EXPECT_TRUE(after.id(2).isEmpty());

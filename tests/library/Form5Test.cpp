@@ -13,11 +13,11 @@
 #include <QtTest>
 
 using quillora::library::Form5;
-using quillora::testsupport::ScriptedDialogs;
 using quillora::shell::LetterKeyboard;
 using quillora::shell::LibrarySearchModes;
 using quillora::shell::PictureButton;
 using quillora::shell::ShellLabel;
+using quillora::testsupport::ScriptedDialogs;
 
 namespace {
 
@@ -178,20 +178,23 @@ void Form5Test::authorClickListsHisWorksOnly()
     QCOMPARE(box(QStringLiteral("Text6"))->text(), QStringLiteral("春晓"));
 
     clickLabel(QStringLiteral("Label5_1"));
-    QCOMPARE(captions(QStringLiteral("Label4")), (QStringList{QStringLiteral("静夜思"), QStringLiteral("将进酒")}));
-    QCOMPARE(captions(QStringLiteral("Label5")), (QStringList{QStringLiteral("孟浩然"), kMark + QStringLiteral("李白")}));
+    QCOMPARE(captions(QStringLiteral("Label4")), (QStringList {QStringLiteral("静夜思"), QStringLiteral("将进酒")}));
+    QCOMPARE(captions(QStringLiteral("Label5")),
+             (QStringList {QStringLiteral("孟浩然"), kMark + QStringLiteral("李白")}));
     QCOMPARE(box(QStringLiteral("Text7"))->text(), QStringLiteral("李白"));
     QCOMPARE(box(QStringLiteral("Text6"))->text(), QString());
     QCOMPARE(poemBox()->toPlainText(), QString());
 
     clickLabel(QStringLiteral("Label5_0"));
-    QCOMPARE(captions(QStringLiteral("Label5")), (QStringList{kMark + QStringLiteral("孟浩然"), QStringLiteral("李白")}));
-    QCOMPARE(captions(QStringLiteral("Label4")), QStringList{QStringLiteral("春晓")});
+    QCOMPARE(captions(QStringLiteral("Label5")),
+             (QStringList {kMark + QStringLiteral("孟浩然"), QStringLiteral("李白")}));
+    QCOMPARE(captions(QStringLiteral("Label4")), QStringList {QStringLiteral("春晓")});
 }
 
 void Form5Test::workClickShowsThePoemAndMovesTheMark()
 {
-    QVERIFY(db->addPoem(QStringLiteral("静夜思"), QStringLiteral("李白"), QStringLiteral("床前明月光，\r\n疑是地上霜。")));
+    QVERIFY(
+        db->addPoem(QStringLiteral("静夜思"), QStringLiteral("李白"), QStringLiteral("床前明月光，\r\n疑是地上霜。")));
     QVERIFY(db->addPoem(QStringLiteral("春晓"), QStringLiteral("孟浩然"), QStringLiteral("春眠不觉晓")));
     QVERIFY(db->addPoem(QStringLiteral("一字"), QStringLiteral("佚名"), QStringLiteral("一")));
     openForm();
@@ -204,7 +207,7 @@ void Form5Test::workClickShowsThePoemAndMovesTheMark()
 
     clickLabel(QStringLiteral("Label4_2"));
     QCOMPARE(captions(QStringLiteral("Label4")),
-             (QStringList{QStringLiteral("静夜思"), QStringLiteral("春晓"), kMark + QStringLiteral("一字")}));
+             (QStringList {QStringLiteral("静夜思"), QStringLiteral("春晓"), kMark + QStringLiteral("一字")}));
     QVERIFY(poemBox()->isHidden());
     QCOMPARE(box(QStringLiteral("Text7"))->text(), QStringLiteral("佚名"));
 
@@ -245,7 +248,7 @@ void Form5Test::pagingWithFortyAuthors()
     QCOMPARE(caption(QStringLiteral("Label5_18")), QStringLiteral("作者37"));
 
     QTest::mouseClick(forward, Qt::LeftButton);
-    QCOMPARE(captions(QStringLiteral("Label5")), (QStringList{QStringLiteral("作者38"), QStringLiteral("作者39")}));
+    QCOMPARE(captions(QStringLiteral("Label5")), (QStringList {QStringLiteral("作者38"), QStringLiteral("作者39")}));
     QTest::mouseClick(forward, Qt::LeftButton);
     QCOMPARE(captions(QStringLiteral("Label5")), QStringList());
     QCOMPARE(form->library().authorOffset(), 57);
@@ -257,7 +260,6 @@ void Form5Test::pagingWithFortyAuthors()
     QCOMPARE(caption(QStringLiteral("Label5_3")), kMark + QStringLiteral("作者22"));
     QTest::mouseClick(back, Qt::LeftButton);
     QCOMPARE(captions(QStringLiteral("Label5")).filter(kMark), QStringList());
-
 }
 
 void Form5Test::keyboardSearchesAuthorsAndWorks()
@@ -275,7 +277,7 @@ void Form5Test::keyboardSearchesAuthorsAndWorks()
     key(u'l');
     key(u'b');
     QCOMPARE(box(QStringLiteral("Text1"))->text(), QStringLiteral("lb"));
-    QCOMPARE(captions(QStringLiteral("Label5")), (QStringList{QStringLiteral("李白"), QStringLiteral("刘备")}));
+    QCOMPARE(captions(QStringLiteral("Label5")), (QStringList {QStringLiteral("李白"), QStringLiteral("刘备")}));
     QCOMPARE(captions(QStringLiteral("Label4")).size(), 3);  // work search is off
 
     click(Form5::FindWork);  // empties the box: every author again
@@ -283,7 +285,7 @@ void Form5Test::keyboardSearchesAuthorsAndWorks()
     QCOMPARE(captions(QStringLiteral("Label5")).size(), 4);
     key(u'l');
     key(u'b');
-    QCOMPARE(captions(QStringLiteral("Label4")), QStringList{QStringLiteral("离别")});
+    QCOMPARE(captions(QStringLiteral("Label4")), QStringList {QStringLiteral("离别")});
     QCOMPARE(captions(QStringLiteral("Label5")).size(), 2);  // one search fills both lists
 
     key(u'清');
@@ -300,7 +302,7 @@ void Form5Test::keyboardSearchesAuthorsAndWorks()
     click(Form5::FindAuthor);
     QCOMPARE(QApplication::focusWidget(), box(QStringLiteral("Text1")));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("mh"));
-    QCOMPARE(captions(QStringLiteral("Label5")), QStringList{QStringLiteral("孟浩然")});
+    QCOMPARE(captions(QStringLiteral("Label5")), QStringList {QStringLiteral("孟浩然")});
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(!keyboard()->isVisible());
     QVERIFY(!modes.authorSearchMode);
@@ -318,18 +320,20 @@ void Form5Test::typingWithBothModesOffChangesNothing()
     openForm();
     clickLabel(QStringLiteral("Label4_1"));
     QTest::keyClicks(box(QStringLiteral("Text1")), QStringLiteral("jys"));
-    QCOMPARE(captions(QStringLiteral("Label4")), (QStringList{QStringLiteral("静夜思"), kMark + QStringLiteral("春晓")}));
+    QCOMPARE(captions(QStringLiteral("Label4")),
+             (QStringList {QStringLiteral("静夜思"), kMark + QStringLiteral("春晓")}));
     QCOMPARE(captions(QStringLiteral("Label5")).size(), 2);
 
     // With the works mode on, typing into the box searches too, and blanks are trimmed.
     modes.workSearchMode = true;
     box(QStringLiteral("Text1"))->setText(QStringLiteral(" jys "));
-    QCOMPARE(captions(QStringLiteral("Label4")), QStringList{QStringLiteral("静夜思")});
+    QCOMPARE(captions(QStringLiteral("Label4")), QStringList {QStringLiteral("静夜思")});
 }
 
 void Form5Test::doubleClickOnThePoemCopiesItIntoTheTitle()
 {
-    QVERIFY(db->addPoem(QStringLiteral("春晓"), QStringLiteral("孟浩然"), QStringLiteral("春眠不觉晓，\r\n处处闻啼鸟。")));
+    QVERIFY(
+        db->addPoem(QStringLiteral("春晓"), QStringLiteral("孟浩然"), QStringLiteral("春眠不觉晓，\r\n处处闻啼鸟。")));
     openForm();
     clickLabel(QStringLiteral("Label4_0"));
     QTest::mouseDClick(poemBox()->viewport(), Qt::LeftButton);
@@ -374,22 +378,23 @@ void Form5Test::addKeepsOneAuthorRowPerName()
     setBoxes(QStringLiteral("登鹳雀楼"), QStringLiteral("  王之涣 "), QStringLiteral("白日依山尽"));
     answer({QMessageBox::Yes, QMessageBox::Ok});
     click(Form5::AddWork);
-    QCOMPARE(dialogs.record(), (QStringList{kAskAdd, kStored}));
+    QCOMPARE(dialogs.record(), (QStringList {kAskAdd, kStored}));
     QCOMPARE(box(QStringLiteral("Text7"))->text(), QStringLiteral("王之涣"));
     QCOMPARE(db->count(QStringLiteral("select *from 作者")), 1);
-    QCOMPARE(db->value(QStringLiteral("select *from 作者 where 姓名=?"), QStringLiteral("王之涣"), QStringLiteral("拼音")),
-             QStringLiteral("WZH "));
+    QCOMPARE(
+        db->value(QStringLiteral("select *from 作者 where 姓名=?"), QStringLiteral("王之涣"), QStringLiteral("拼音")),
+        QStringLiteral("WZH "));
     QCOMPARE(db->value(QStringLiteral("select *from 诗词库 where 标题 =?"), QStringLiteral("登鹳雀楼"),
                        QStringLiteral("拼音")),
              QStringLiteral("DGQL "));
-    QCOMPARE(captions(QStringLiteral("Label4")), QStringList{QStringLiteral("登鹳雀楼")});
-    QCOMPARE(captions(QStringLiteral("Label5")), QStringList{QStringLiteral("王之涣")});
+    QCOMPARE(captions(QStringLiteral("Label4")), QStringList {QStringLiteral("登鹳雀楼")});
+    QCOMPARE(captions(QStringLiteral("Label5")), QStringList {QStringLiteral("王之涣")});
 
     box(QStringLiteral("Text6"))->setText(QStringLiteral("凉州词"));
     answer({QMessageBox::Yes, QMessageBox::Ok});
     click(Form5::AddWork);
     QCOMPARE(db->count(QStringLiteral("select *from 作者")), 1);
-    QCOMPARE(captions(QStringLiteral("Label4")), (QStringList{QStringLiteral("登鹳雀楼"), QStringLiteral("凉州词")}));
+    QCOMPARE(captions(QStringLiteral("Label4")), (QStringList {QStringLiteral("登鹳雀楼"), QStringLiteral("凉州词")}));
 
     // An empty box: no question, nothing stored, the lists reloaded all the same.
     dialogs.clearRecord();
@@ -412,11 +417,11 @@ void Form5Test::answeringNoToAddStillReloads()
 
     answer({QMessageBox::No});
     click(Form5::AddWork);
-    QCOMPARE(dialogs.record(), QStringList{kAskAdd});
+    QCOMPARE(dialogs.record(), QStringList {kAskAdd});
     QCOMPARE(db->count(QStringLiteral("select *from 诗词库")), 3);
     QCOMPARE(captions(QStringLiteral("Label5")).size(), 3);
     QCOMPARE(captions(QStringLiteral("Label4")),
-             (QStringList{QStringLiteral("诗00"), QStringLiteral("诗01"), QStringLiteral("诗02")}));
+             (QStringList {QStringLiteral("诗00"), QStringLiteral("诗01"), QStringLiteral("诗02")}));
     QVERIFY(!modes.authorSearchMode);
 }
 
@@ -436,13 +441,13 @@ void Form5Test::changeWritesInitialsWithoutTheBlank()
 
     answer({QMessageBox::Yes, QMessageBox::Ok});
     click(Form5::ChangeWork);
-    QCOMPARE(dialogs.record(), (QStringList{kAskChange, kAskChange, QStringLiteral("修改完毕!")}));
+    QCOMPARE(dialogs.record(), (QStringList {kAskChange, kAskChange, QStringLiteral("修改完毕!")}));
     const QString byTitle = QStringLiteral("select *from 诗词库 where 标题 =?");
     QCOMPARE(db->value(byTitle, QStringLiteral("春眠"), QStringLiteral("拼音")), QStringLiteral("CM"));
     QCOMPARE(db->value(byTitle, QStringLiteral("春眠"), QStringLiteral("作者拼音")), QStringLiteral("LB"));
     QCOMPARE(db->value(byTitle, QStringLiteral("春眠"), QStringLiteral("正文")), QStringLiteral("春眠不觉晓"));
-    QCOMPARE(captions(QStringLiteral("Label4")), (QStringList{QStringLiteral("春眠"), QStringLiteral("静夜思")}));
-    QCOMPARE(captions(QStringLiteral("Label5")), QStringList{QStringLiteral("孟浩然")});
+    QCOMPARE(captions(QStringLiteral("Label4")), (QStringList {QStringLiteral("春眠"), QStringLiteral("静夜思")}));
+    QCOMPARE(captions(QStringLiteral("Label5")), QStringList {QStringLiteral("孟浩然")});
     QCOMPARE(db->count(QStringLiteral("select *from 作者")), 1);
 }
 
@@ -459,7 +464,7 @@ void Form5Test::deletingTheOnlyPoemOfAnAuthor()
 
     answer({QMessageBox::Yes, QMessageBox::Ok});
     click(Form5::DeleteWork);
-    QCOMPARE(dialogs.record(), (QStringList{kAskDelete, QStringLiteral("删除完毕!")}));
+    QCOMPARE(dialogs.record(), (QStringList {kAskDelete, QStringLiteral("删除完毕!")}));
     QCOMPARE(captions(QStringLiteral("Label5")), QStringList());
     QCOMPARE(captions(QStringLiteral("Label4")), QStringList());
     QCOMPARE(box(QStringLiteral("Text6"))->text(), QString());
@@ -506,11 +511,12 @@ void Form5Test::resetWritesEightTitleInitialsAndABlank()
     dialogs.clearRecord();
     answer({QMessageBox::Ok});
     click(Form5::ResetInitials);
-    QCOMPARE(dialogs.record(), QStringList{kStored});
+    QCOMPARE(dialogs.record(), QStringList {kStored});
     QCOMPARE(db->value(byTitle, title, QStringLiteral("拼音")), QStringLiteral("CJHYYCJH "));
     QCOMPARE(db->value(byTitle, title, QStringLiteral("作者拼音")), QStringLiteral("ZRX "));
-    QCOMPARE(db->value(QStringLiteral("select *from 作者 where 姓名=?"), QStringLiteral("张若虚"), QStringLiteral("拼音")),
-             QStringLiteral("ZRX "));
+    QCOMPARE(
+        db->value(QStringLiteral("select *from 作者 where 姓名=?"), QStringLiteral("张若虚"), QStringLiteral("拼音")),
+        QStringLiteral("ZRX "));
 }
 
 void Form5Test::aChangeTheStoreRejectsIsReported()

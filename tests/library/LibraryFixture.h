@@ -25,8 +25,7 @@ struct LibraryFixture {
     bool addPoem(const QString& title, const QString& author, const QString& text = QStringLiteral("床前明月光"),
                  const QVariant& initials = {})
     {
-        const QVariant pinyin = initials.isValid() ? initials
-                                                   : QVariant(quillora::text::PinyinInitials(title) + u' ');
+        const QVariant pinyin = initials.isValid() ? initials : QVariant(quillora::text::PinyinInitials(title) + u' ');
         return store->exec(QStringLiteral("insert into 诗词库 (标题, 作者, 正文, 年代, 拼音, 作者拼音) "
                                           "values (?, ?, ?, '701', ?, ?)"),
                            {title, author, text, pinyin, quillora::text::PinyinInitials(author) + u' '});

@@ -44,11 +44,12 @@ protected:
 
 TEST_F(LibraryTest, SearchMatchesInitialsAnywhereIgnoringLetterCaseAndTakesTheTextLiterally)
 {
-    ASSERT_TRUE(db.addPoem(QStringLiteral("静夜思"), QStringLiteral("李白")));      // JYS
-    ASSERT_TRUE(db.addPoem(QStringLiteral("春晓"), QStringLiteral("孟浩然")));      // CX
-    ASSERT_TRUE(db.addPoem(QStringLiteral("夜思"), QStringLiteral("李白")));        // YS
+    ASSERT_TRUE(db.addPoem(QStringLiteral("静夜思"), QStringLiteral("李白")));  // JYS
+    ASSERT_TRUE(db.addPoem(QStringLiteral("春晓"), QStringLiteral("孟浩然")));  // CX
+    ASSERT_TRUE(db.addPoem(QStringLiteral("夜思"), QStringLiteral("李白")));    // YS
     ASSERT_TRUE(db.store->exec(QStringLiteral("insert into 诗词库 (标题, 作者) values ('无拼音', '佚名')")));
-    ASSERT_TRUE(db.addPoem(QStringLiteral("百分"), QStringLiteral("佚名"), QStringLiteral("文"), QStringLiteral("A%B")));
+    ASSERT_TRUE(
+        db.addPoem(QStringLiteral("百分"), QStringLiteral("佚名"), QStringLiteral("文"), QStringLiteral("A%B")));
     ASSERT_TRUE(db.addAuthor(QStringLiteral("李白")));
     ASSERT_TRUE(db.addAuthor(QStringLiteral("孟浩然")));
     ASSERT_TRUE(db.addAuthor(QStringLiteral("刘邦")));  // LB as well
@@ -64,7 +65,7 @@ TEST_F(LibraryTest, SearchMatchesInitialsAnywhereIgnoringLetterCaseAndTakesTheTe
         {"  yS ", {QStringLiteral("静夜思"), QStringLiteral("夜思")}},  // blanks trimmed
         {"cx", {QStringLiteral("春晓")}},
         {"", {QStringLiteral("静夜思"), QStringLiteral("春晓"), QStringLiteral("夜思"), QStringLiteral("百分")}},
-        {"a_b", {}},                       // no wildcards
+        {"a_b", {}},                        // no wildcards
         {"a%b", {QStringLiteral("百分")}},  // found as typed
         {"q", {}},
     };
@@ -75,15 +76,15 @@ TEST_F(LibraryTest, SearchMatchesInitialsAnywhereIgnoringLetterCaseAndTakesTheTe
     }
 
     library.search(QStringLiteral("lb"), true, false);
-    EXPECT_EQ(authorNames(library), (QStringList{QStringLiteral("李白"), QStringLiteral("刘邦")}));
+    EXPECT_EQ(authorNames(library), (QStringList {QStringLiteral("李白"), QStringLiteral("刘邦")}));
     EXPECT_EQ(library.workCount(), 0) << "the works list keeps the last search";
 
     library.search(QStringLiteral("mhr"), true, true);
-    EXPECT_EQ(authorNames(library), QStringList{QStringLiteral("孟浩然")});
+    EXPECT_EQ(authorNames(library), QStringList {QStringLiteral("孟浩然")});
     EXPECT_EQ(library.workCount(), 0);
 
     library.search(QStringLiteral("jys"), false, false);
-    EXPECT_EQ(authorNames(library), QStringList{QStringLiteral("孟浩然")});
+    EXPECT_EQ(authorNames(library), QStringList {QStringLiteral("孟浩然")});
 }
 
 TEST_F(LibraryTest, ListsHoldTheFirst10001RowsAndCountThemAll)
@@ -122,7 +123,7 @@ TEST_F(LibraryTest, SelectingAuthorListsHisWorksOnlyAndKeepsTheChosenWork)
     ASSERT_NE(chosen, 0);
 
     library.selectAuthor(1);
-    EXPECT_EQ(workTitles(library), (QStringList{QStringLiteral("静夜思"), QStringLiteral("短")}));
+    EXPECT_EQ(workTitles(library), (QStringList {QStringLiteral("静夜思"), QStringLiteral("短")}));
     EXPECT_EQ(library.authorCaption(1), kMark + QStringLiteral(" 李白 "));
     EXPECT_EQ(library.boxes().author, QStringLiteral(" 李白 "));
     EXPECT_TRUE(library.boxes().title.isEmpty());
@@ -162,15 +163,16 @@ TEST_F(LibraryTest, AddStoresInitialsWithABlankAndOneAuthorRowPerName)
     EXPECT_EQ(db.value(byTitle, QStringLiteral("登鹳雀楼"), QStringLiteral("作者")), QStringLiteral("王之涣"));
     EXPECT_EQ(db.value(byTitle, QStringLiteral("登鹳雀楼"), QStringLiteral("作者拼音")), QStringLiteral("WZH "));
     EXPECT_EQ(db.count(QStringLiteral("select *from 作者")), 1);
-    EXPECT_EQ(db.value(QStringLiteral("select *from 作者 where 姓名=?"), QStringLiteral("王之涣"), QStringLiteral("拼音")),
-              QStringLiteral("WZH "));
+    EXPECT_EQ(
+        db.value(QStringLiteral("select *from 作者 where 姓名=?"), QStringLiteral("王之涣"), QStringLiteral("拼音")),
+        QStringLiteral("WZH "));
 
     library.reload();
-    EXPECT_EQ(workTitles(library), (QStringList{QStringLiteral("登鹳雀楼"), QStringLiteral("凉州词")}));
+    EXPECT_EQ(workTitles(library), (QStringList {QStringLiteral("登鹳雀楼"), QStringLiteral("凉州词")}));
 
-    for (const Boxes& missing : {Boxes{QString(), QStringLiteral("甲"), QStringLiteral("乙"), true},
-                                 Boxes{QStringLiteral("甲"), QStringLiteral("   "), QStringLiteral("乙"), true},
-                                 Boxes{QStringLiteral("甲"), QStringLiteral("乙"), QString(), true}}) {
+    for (const Boxes& missing : {Boxes {QString(), QStringLiteral("甲"), QStringLiteral("乙"), true},
+                                 Boxes {QStringLiteral("甲"), QStringLiteral("   "), QStringLiteral("乙"), true},
+                                 Boxes {QStringLiteral("甲"), QStringLiteral("乙"), QString(), true}}) {
         library.boxes() = missing;
         EXPECT_FALSE(library.readyToAdd());
     }
@@ -194,8 +196,8 @@ TEST_F(LibraryTest, ChangeWritesInitialsWithoutBlankAndListsTheAuthorInTheBox)
     EXPECT_EQ(db.value(byTitle, QStringLiteral("春眠"), QStringLiteral("作者")), QStringLiteral("李白 "));
     EXPECT_EQ(db.value(byTitle, QStringLiteral("春眠"), QStringLiteral("作者拼音")), QStringLiteral("LB "));
     EXPECT_EQ(db.value(byTitle, QStringLiteral("春眠"), QStringLiteral("正文")), QStringLiteral("春眠不觉晓"));
-    EXPECT_EQ(workTitles(library), QStringList{QStringLiteral("春眠")}) << "the works of \"李白 \" exactly";
-    EXPECT_EQ(authorNames(library), QStringList{QStringLiteral("孟浩然")}) << "作者 is not touched";
+    EXPECT_EQ(workTitles(library), QStringList {QStringLiteral("春眠")}) << "the works of \"李白 \" exactly";
+    EXPECT_EQ(authorNames(library), QStringList {QStringLiteral("孟浩然")}) << "作者 is not touched";
 }
 
 TEST_F(LibraryTest, EditsOfAWorkThatIsGoneReportFailure)
@@ -234,14 +236,14 @@ TEST_F(LibraryTest, DeletingTheOnlyPoemOfAnAuthorDropsHimFromTheListNotFromTheTa
 
     EXPECT_EQ(library.selectedWorkId(), 0);
     EXPECT_EQ(library.workCount(), 0);
-    EXPECT_EQ(authorNames(library), QStringList{QStringLiteral("孟浩然二")}) << "names holding 孟浩然 with poems left";
+    EXPECT_EQ(authorNames(library), QStringList {QStringLiteral("孟浩然二")}) << "names holding 孟浩然 with poems left";
     EXPECT_TRUE(library.boxes().author.isEmpty() && library.boxes().title.isEmpty() && library.boxes().poem.isEmpty());
     EXPECT_EQ(db.count(QStringLiteral("select *from 作者 where 姓名=?"), QStringLiteral("孟浩然")), 1);
     EXPECT_EQ(db.count(QStringLiteral("select *from 诗词库")), 3);
 
     // The representative of an author is his lowest id.
     library.loadAuthorsWithWorks(QString());
-    EXPECT_EQ(authorNames(library), (QStringList{QStringLiteral("李白"), QStringLiteral("孟浩然二")}));
+    EXPECT_EQ(authorNames(library), (QStringList {QStringLiteral("李白"), QStringLiteral("孟浩然二")}));
 }
 
 // A write that names its poem puts that row alone in the index, in id order,
@@ -279,7 +281,7 @@ TEST_F(LibraryTest, WritesThatNameTheirPoemPutItInTheIndexInPlace)
         EXPECT_EQ(index.id(row), ids[row]);
         EXPECT_EQ(index.title(row), QString::fromUtf8(titles[row]));
     }
-    EXPECT_EQ(index.withInitials(QStringLiteral("CM"), 10).rows, std::vector<int>{0});
+    EXPECT_EQ(index.withInitials(QStringLiteral("CM"), 10).rows, std::vector<int> {0});
     EXPECT_EQ(index.byAuthor(QStringLiteral("孟浩然"), 10).count, 0);
     EXPECT_EQ(index.byAuthor(QStringLiteral("杜甫"), 10).count, 2);
 
@@ -359,9 +361,11 @@ TEST_F(LibraryTest, ResetWritesAtMostEightTitleInitialsAndABlank)
               QStringLiteral("ZRX "));
     EXPECT_EQ(db.value(byTitle, QStringLiteral("Li白"), QStringLiteral("拼音")), QStringLiteral("LiB "));
     EXPECT_EQ(db.value(byTitle, QStringLiteral("Li白"), QStringLiteral("作者拼音")), QStringLiteral(" "));
-    EXPECT_EQ(db.value(QStringLiteral("select *from 作者 where 姓名=?"), QStringLiteral("张若虚"), QStringLiteral("拼音")),
-              QStringLiteral("ZRX "));
-    EXPECT_EQ(db.value(byTitle, QStringLiteral("春江花月夜春江花月夜春江"), QStringLiteral("正文")), QStringLiteral("文"));
+    EXPECT_EQ(
+        db.value(QStringLiteral("select *from 作者 where 姓名=?"), QStringLiteral("张若虚"), QStringLiteral("拼音")),
+        QStringLiteral("ZRX "));
+    EXPECT_EQ(db.value(byTitle, QStringLiteral("春江花月夜春江花月夜春江"), QStringLiteral("正文")),
+              QStringLiteral("文"));
 }
 
 }  // namespace

@@ -54,12 +54,14 @@ private:
 void Form2Test::init()
 {
     f = std::make_unique<ComposeFixture>();
-    f->navigator->setFactory(WindowId::Form2, [this](quillora::shell::Navigator& nav) {
-        return new Form2(*f->store, f->dialogs, nav);
-    });
+    f->navigator->setFactory(WindowId::Form2,
+                             [this](quillora::shell::Navigator& nav) { return new Form2(*f->store, f->dialogs, nav); });
 }
 
-void Form2Test::cleanup() { f.reset(); }
+void Form2Test::cleanup()
+{
+    f.reset();
+}
 
 Form2* Form2Test::open()
 {
@@ -75,7 +77,8 @@ void Form2Test::opensBesideTheComposingWindow()
     f->addPattern(QStringLiteral("浣溪沙"), kHuanXiSha);
     Form2* w = open();
     QVERIFY(w);
-    QCOMPARE(w->pos(), quillora::shell::pxRect(f->form1->leftTwips() + 400, f->form1->topTwips() + 600, 0, 0).topLeft());
+    QCOMPARE(w->pos(),
+             quillora::shell::pxRect(f->form1->leftTwips() + 400, f->form1->topTwips() + 600, 0, 0).topLeft());
     QVERIFY(f->form1->isVisible());
     QCOMPARE(w->size(), QSize(quillora::shell::px(14385), quillora::shell::px(7785)));
     QCOMPARE(cell(0), QStringLiteral("浣溪沙"));
@@ -168,7 +171,8 @@ void Form2Test::pickedPatternJudgesTheComposedPoem()
         quillora::store::CharacterStore::Transaction t(*f->store);
         const auto add = [this](const QString& chars, const char* tone) {
             for (const QChar c : chars) {
-                const QString group = QStringLiteral("溪泥啼西鸡").contains(c) ? QStringLiteral("8") : QStringLiteral("1");
+                const QString group =
+                    QStringLiteral("溪泥啼西鸡").contains(c) ? QStringLiteral("8") : QStringLiteral("1");
                 QVERIFY(f->store->exec(QStringLiteral("insert into 平水韵 (汉字, 韵调, 平仄) values (?, ?, ?)"),
                                        {QString(c), group, QString::fromLatin1(tone)}));
             }
@@ -330,15 +334,15 @@ void Form2Test::searchesByTypingAndByTheLetterKeyboard()
 
 void Form2Test::screenshot()
 {
-    const char* tunes[] = {"浣溪沙", "菩萨蛮", "忆江南", "如梦令", "长相思", "相见欢", "卜算子", "采桑子", "清平乐",
+    const char* tunes[] = {"浣溪沙", "菩萨蛮", "忆江南", "如梦令", "长相思", "相见欢", "卜算子", "采桑子",   "清平乐",
                            "西江月", "蝶恋花", "鹧鸪天", "临江仙", "渔家傲", "苏幕遮", "满江红", "水调歌头", "念奴娇",
-                           "沁园春", "雨霖铃", "声声慢", "江城子", "定风波", "青玉案", "破阵子", "虞美人", "一剪梅",
-                           "浪淘沙", "踏莎行", "生查子", "点绛唇", "醉花阴", "武陵春", "摸鱼儿", "永遇乐", "桂枝香"};
+                           "沁园春", "雨霖铃", "声声慢", "江城子", "定风波", "青玉案", "破阵子", "虞美人",   "一剪梅",
+                           "浪淘沙", "踏莎行", "生查子", "点绛唇", "醉花阴", "武陵春", "摸鱼儿", "永遇乐",   "桂枝香"};
     for (const char* tune : tunes)
         f->addPattern(QString::fromUtf8(tune), kHuanXiSha);
     Form2* w = open();
-    w->findChild<QWidget*>(QStringLiteral("Shape2"))->setGeometry(
-        w->findChild<QWidget*>(QStringLiteral("Image1_2"))->geometry());
+    w->findChild<QWidget*>(QStringLiteral("Shape2"))
+        ->setGeometry(w->findChild<QWidget*>(QStringLiteral("Image1_2"))->geometry());
     const QString out = qEnvironmentVariable("QUILLORA_SCREENSHOT_DIR");
     if (out.isEmpty())
         QSKIP("set QUILLORA_SCREENSHOT_DIR to keep a picture of the window");

@@ -59,9 +59,8 @@ private:
 void Form6Test::init()
 {
     f = std::make_unique<ComposeFixture>();
-    f->navigator->setFactory(WindowId::Form6, [this](quillora::shell::Navigator& nav) {
-        return new Form6(*f->store, f->dialogs, nav);
-    });
+    f->navigator->setFactory(WindowId::Form6,
+                             [this](quillora::shell::Navigator& nav) { return new Form6(*f->store, f->dialogs, nav); });
 }
 
 void Form6Test::cleanup()
@@ -172,7 +171,8 @@ void Form6Test::paletteAppendsToTheClickedRow()
     const struct {
         const char* label;
         const char* symbol;
-    } palette[] = {{"Label11", "○"}, {"Label12", "●"}, {"Label13", "⊙"}, {"Label14", "◎"}, {"Label15", "△"}, {"Label16", "▲"}};
+    } palette[] = {{"Label11", "○"}, {"Label12", "●"}, {"Label13", "⊙"},
+                   {"Label14", "◎"}, {"Label15", "△"}, {"Label16", "▲"}};
     QString expected = third->text();
     for (const auto& p : palette) {
         click(QString::fromLatin1(p.label));
@@ -225,7 +225,7 @@ void Form6Test::addThenFindItInTheList()
     type(edit(QStringLiteral("Text8_0")), QStringLiteral("梳洗罢"));
     f->dialogs.setNextAnswer(QMessageBox::Ok);
     click(QStringLiteral("Image11"));  // 加入
-    QCOMPARE(f->dialogs.record(), QStringList{QStringLiteral("存储完毕!")});
+    QCOMPARE(f->dialogs.record(), QStringList {QStringLiteral("存储完毕!")});
     QCOMPARE(row(1), QStringLiteral("望江南"));
     QCOMPARE(text(QStringLiteral("Text4")), QString());
     QCOMPARE(text(QStringLiteral("Text7_0")), QString());
@@ -245,7 +245,8 @@ void Form6Test::addThenFindItInTheList()
 
 void Form6Test::modifyKeepsALongPatternWhole()
 {
-    f->addPattern(QStringLiteral("长调"), numberedLines(QStringLiteral("句"), 25), numberedLines(QStringLiteral("例"), 25));
+    f->addPattern(QStringLiteral("长调"), numberedLines(QStringLiteral("句"), 25),
+                  numberedLines(QStringLiteral("例"), 25));
     open();
     click(QStringLiteral("Label4_0"));
     for (int i = 0; i < 6; ++i)
@@ -254,7 +255,7 @@ void Form6Test::modifyKeepsALongPatternWhole()
     type(edit(QStringLiteral("Text7_18")), QStringLiteral("改"));
     f->dialogs.setNextAnswer(QMessageBox::Ok);
     click(QStringLiteral("Image9"));  // 修改
-    QCOMPARE(f->dialogs.record(), QStringList{QStringLiteral("修改存储完毕!")});
+    QCOMPARE(f->dialogs.record(), QStringList {QStringLiteral("修改存储完毕!")});
 
     QString expected = numberedLines(QStringLiteral("句"), 25);
     expected.replace(QStringLiteral("句24-"), QStringLiteral("句24改-"));
@@ -286,7 +287,7 @@ void Form6Test::deleteAsksFirst()
     click(QStringLiteral("Label4_0"));
     f->dialogs.setNextAnswer(QMessageBox::No);
     click(QStringLiteral("Image10"));
-    QCOMPARE(f->dialogs.record(), QStringList{QStringLiteral("真要删除当前数据吗？")});
+    QCOMPARE(f->dialogs.record(), QStringList {QStringLiteral("真要删除当前数据吗？")});
     QCOMPARE(rows(), 2);
     QCOMPARE(text(QStringLiteral("Text4")), QString());
     QCOMPARE(text(QStringLiteral("Text5")), QString());
@@ -337,12 +338,11 @@ void Form6Test::titleDoubleClickAndClear()
 
 void Form6Test::screenshot()
 {
-    const char* tunes[] = {"浣溪沙", "菩萨蛮", "忆江南", "如梦令", "长相思", "相见欢", "卜算子", "采桑子", "清平乐",
-                           "西江月", "蝶恋花", "鹧鸪天", "临江仙", "渔家傲", "苏幕遮", "满江红", "水调歌头", "念奴娇",
-                           "沁园春", "雨霖铃"};
+    const char* tunes[] = {"浣溪沙", "菩萨蛮", "忆江南",   "如梦令", "长相思", "相见欢", "卜算子",
+                           "采桑子", "清平乐", "西江月",   "蝶恋花", "鹧鸪天", "临江仙", "渔家傲",
+                           "苏幕遮", "满江红", "水调歌头", "念奴娇", "沁园春", "雨霖铃"};
     for (const char* tune : tunes)
-        f->addPattern(QString::fromUtf8(tune),
-                      QStringLiteral("◎●◎○◎●△-◎○⊙●●○△-⊙○◎●●○△-⊙●⊙○○●●-⊙○◎●●○△-⊙○◎●●○△-"),
+        f->addPattern(QString::fromUtf8(tune), QStringLiteral("◎●◎○◎●△-◎○⊙●●○△-⊙○◎●●○△-⊙●⊙○○●●-⊙○◎●●○△-⊙○◎●●○△-"),
                       QStringLiteral("惆怅梦馀山月斜。-孤灯照壁背红纱。-小楼高阁谢娘家。-暗想玉容何所似，-"
                                      "一枝春雪冻梅花。-满身香雾簇朝霞。-"));
     open();

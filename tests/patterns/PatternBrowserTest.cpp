@@ -49,8 +49,7 @@ TEST_F(BrowserTest, PagesThroughOneHundredFiftyPatternsWithItsClamps)
 
 TEST_F(BrowserTest, PickHandsTitlePatternLinesAndExampleLines)
 {
-    addPattern(QStringLiteral("十六字令"), QStringLiteral("△-●●○○●●△-"),
-               QStringLiteral("天！-休使圆蟾照客眠。\r\n-"));
+    addPattern(QStringLiteral("十六字令"), QStringLiteral("△-●●○○●●△-"), QStringLiteral("天！-休使圆蟾照客眠。\r\n-"));
     addPattern(QStringLiteral("无例"), QStringLiteral("○○-●●"), QStringLiteral("没有分行的正文"));
     PatternBrowser browser;
     browser.load(*store);
@@ -133,7 +132,10 @@ TEST_F(BrowserTest, StepsThroughTheThreeBooksAndPicksRecordTheBook)
         const char* book;
         int count;
         const char* first;
-    } round[] = {{"常用词谱", 1, "浣溪沙"}, {"白香词谱", 2, "菩萨蛮"}, {"钦定词谱", 1, "念奴娇·格二"}, {"常用词谱", 1, "浣溪沙"}};
+    } round[] = {{"常用词谱", 1, "浣溪沙"},
+                 {"白香词谱", 2, "菩萨蛮"},
+                 {"钦定词谱", 1, "念奴娇·格二"},
+                 {"常用词谱", 1, "浣溪沙"}};
     for (const auto& step : round) {
         SCOPED_TRACE(step.book);
         EXPECT_EQ(browser.book(), QString::fromUtf8(step.book));
@@ -156,10 +158,12 @@ TEST_F(BrowserTest, StepsThroughTheThreeBooksAndPicksRecordTheBook)
 TEST_F(BrowserTest, FindsTunesByNameAliasOrPinyinInitials)
 {
     addPattern(QStringLiteral("五绝平起首句入韵"));
-    addPattern(QStringLiteral("菩萨蛮"), QStringLiteral("●-"), QStringLiteral("平林漠漠烟如织，-又名：子夜歌、重叠金-"));
+    addPattern(QStringLiteral("菩萨蛮"), QStringLiteral("●-"),
+               QStringLiteral("平林漠漠烟如织，-又名：子夜歌、重叠金-"));
     addPattern(QStringLiteral("念奴娇"), QStringLiteral("○-"), QStringLiteral("凭高眺远，-"));
     addPattern(QStringLiteral("念奴娇·格二"), QStringLiteral("○-"), QStringLiteral("大江东去，-又名大江东去-"));
-    addPattern(QStringLiteral("江南春"), QStringLiteral("○-"), QStringLiteral("重叠金山，-"));  // example text is no alias
+    addPattern(QStringLiteral("江南春"), QStringLiteral("○-"),
+               QStringLiteral("重叠金山，-"));  // example text is no alias
 
     PatternBrowser browser;
     browser.load(*store);

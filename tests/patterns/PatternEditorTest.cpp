@@ -22,9 +22,9 @@ protected:
 TEST(StoredLines, SplitsAtEveryDashAndKeepsTheRest)
 {
     int dashes = -1;
-    EXPECT_EQ(splitStoredLines(QStringLiteral(" ○○● - ●●○ - "), &dashes), (QStringList{"○○●", "●●○", ""}));
+    EXPECT_EQ(splitStoredLines(QStringLiteral(" ○○● - ●●○ - "), &dashes), (QStringList {"○○●", "●●○", ""}));
     EXPECT_EQ(dashes, 2);
-    EXPECT_EQ(splitStoredLines(QStringLiteral("○○●●"), &dashes), (QStringList{"○○●●"}));
+    EXPECT_EQ(splitStoredLines(QStringLiteral("○○●●"), &dashes), (QStringList {"○○●●"}));
     EXPECT_EQ(dashes, 0);
 }
 
@@ -34,7 +34,8 @@ TEST(StoredLines, JoinsNineteenLinesAtLeastAndEveryLineUpToTheLastNonEmpty)
     const QStringList long25 = splitStoredLines(numberedLines(QStringLiteral("句"), 25));
     EXPECT_EQ(joinStoredLines(long25), numberedLines(QStringLiteral("句"), 25));
     // A gap inside the pattern is kept; trailing empty lines past the nineteenth are not.
-    EXPECT_EQ(joinStoredLines(QStringList{"a", "", "b"} + QStringList(30)), QStringLiteral("a--b") + QString(17, u'-'));
+    EXPECT_EQ(joinStoredLines(QStringList {"a", "", "b"} + QStringList(30)),
+              QStringLiteral("a--b") + QString(17, u'-'));
 }
 
 TEST_F(EditorTest, ChoosingMarksTheTitleAndLoadsItsLines)
@@ -52,8 +53,8 @@ TEST_F(EditorTest, ChoosingMarksTheTitleAndLoadsItsLines)
     EXPECT_EQ(editor->title(), QStringLiteral("忆江南"));
     EXPECT_FALSE(editor->id().isEmpty());
     EXPECT_EQ(editor->lineCount(), 2);
-    EXPECT_EQ((QStringList{editor->patternBox(0), editor->patternBox(1), editor->patternBox(2)}),
-              (QStringList{"●○○", "⊙●●○△", ""}));
+    EXPECT_EQ((QStringList {editor->patternBox(0), editor->patternBox(1), editor->patternBox(2)}),
+              (QStringList {"●○○", "⊙●●○△", ""}));
     EXPECT_EQ(editor->exampleBox(1), QStringLiteral("风景旧曾谙。"));
 
     // A new choice moves the mark; a pattern without "-" is one line.
@@ -131,11 +132,10 @@ TEST_F(EditorTest, ScrollBlocksMoveTheThumbByTheirOwnSteps)
         double thumb;
         int scrollTop;
     } steps[] = {
-        {true, 2532, 1},   {true, 3384, 2},  {true, 4236, 3}, {true, 5088, 4},  {true, 5940, 5},
-        {true, 6792, 6},   {true, 6820, 6},  // past 6820: held there, the rows stay
-        {false, 6320, 5},  {false, 5820, 4}, {false, 5320, 3}, {false, 4820, 2}, {false, 4320, 1},
-        {false, 3820, 0},  {false, 3320, 0}, {false, 2820, 0}, {false, 2320, 0}, {false, 1820, 0},
-        {false, 1680, 0},
+        {true, 2532, 1},  {true, 3384, 2},  {true, 4236, 3},  {true, 5088, 4},  {true, 5940, 5},  {true, 6792, 6},
+        {true, 6820, 6},  // past 6820: held there, the rows stay
+        {false, 6320, 5}, {false, 5820, 4}, {false, 5320, 3}, {false, 4820, 2}, {false, 4320, 1}, {false, 3820, 0},
+        {false, 3320, 0}, {false, 2820, 0}, {false, 2320, 0}, {false, 1820, 0}, {false, 1680, 0},
     };
     for (const auto& step : steps) {
         step.down ? editor->scrollDown() : editor->scrollUp();
@@ -191,7 +191,8 @@ TEST_F(EditorTest, DraggedThumbSetsTheScrollFromItsTop)
 
 TEST_F(EditorTest, ModifyKeepsEveryLineOfALongPattern)
 {
-    addPattern(QStringLiteral("长调"), numberedLines(QStringLiteral("句"), 25), numberedLines(QStringLiteral("例"), 25));
+    addPattern(QStringLiteral("长调"), numberedLines(QStringLiteral("句"), 25),
+               numberedLines(QStringLiteral("例"), 25));
     addPattern(QStringLiteral("短调"), QStringLiteral("○○-●●-△-"));
     editor->load();
     editor->choose(0);

@@ -74,8 +74,8 @@ void ShellTest::cleanup()
 
 WindowShell* ShellTest::open(WindowId id)
 {
-    WindowShell* w = id == WindowId::Form2 || id == WindowId::Form3 ? navigator->openBeside(id)
-                                                                     : navigator->openFromMenu(id);
+    WindowShell* w =
+        id == WindowId::Form2 || id == WindowId::Form3 ? navigator->openBeside(id) : navigator->openFromMenu(id);
     if (w && !QTest::qWaitForWindowExposed(w))
         return nullptr;
     return w;
@@ -88,11 +88,16 @@ void ShellTest::hoverFrameParksWhereItsWindowSays_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<bool>("parksLeft");
     QTest::addColumn<int>("parkTwips");
-    QTest::addRow("Form2") << WindowId::Form2 << "Shape2" << "Image1_3" << false << 15000;
-    QTest::addRow("Form3") << WindowId::Form3 << "Shape2" << "Image4_2" << false << 9400;
-    QTest::addRow("Form4") << WindowId::Form4 << "Shape2" << "Image8_6" << false << 9800;
-    QTest::addRow("Form5") << WindowId::Form5 << "Shape3" << "Image1_7" << false << 10000;
-    QTest::addRow("Form6") << WindowId::Form6 << "Shape3" << "Image13" << true << -2000;
+    QTest::addRow("Form2") << WindowId::Form2 << "Shape2"
+                           << "Image1_3" << false << 15000;
+    QTest::addRow("Form3") << WindowId::Form3 << "Shape2"
+                           << "Image4_2" << false << 9400;
+    QTest::addRow("Form4") << WindowId::Form4 << "Shape2"
+                           << "Image8_6" << false << 9800;
+    QTest::addRow("Form5") << WindowId::Form5 << "Shape3"
+                           << "Image1_7" << false << 10000;
+    QTest::addRow("Form6") << WindowId::Form6 << "Shape3"
+                           << "Image13" << true << -2000;
 }
 
 void ShellTest::hoverFrameParksWhereItsWindowSays()
@@ -217,7 +222,7 @@ void ShellTest::letterKeyboardTypesAtTheEndClearsAndQuits()
     host.resize(400, 300);
     auto* target = new QLineEdit(QStringLiteral("L"), &host);
     target->setObjectName(QStringLiteral("Text1"));
-    LibrarySearchModes modes{true, true};
+    LibrarySearchModes modes {true, true};
     auto* keyboard = new LetterKeyboard(QStringLiteral("Shape1"), &modes, &host);
     keyboard->setTarget(target);
     QStringList seen;
@@ -236,7 +241,7 @@ void ShellTest::letterKeyboardTypesAtTheEndClearsAndQuits()
     press(12);  // l
     press(9);   // i
     QCOMPARE(target->text(), QStringLiteral("Lli"));
-    QCOMPARE(seen, (QStringList{QStringLiteral("Ll"), QStringLiteral("Lli")}));
+    QCOMPARE(seen, (QStringList {QStringLiteral("Ll"), QStringLiteral("Lli")}));
 
     // The key frame jumps to the key: its left, top and width, and the height of 375 twips.
     auto* frame = keyboard->findChild<QWidget*>(QStringLiteral("Shape1"));
@@ -360,8 +365,10 @@ void ShellTest::tabletCaptionsKeepClearOfTheTicks()
             rightTick = x;
     }
     QVERIFY(leftTick >= 0 && rightTick < size.width());
-    QVERIFY2(left > leftTick + 2 && right < rightTick - 2,
-             qPrintable(QStringLiteral("caption %1..%2, ticks at %3 and %4").arg(left).arg(right).arg(leftTick).arg(rightTick)));
+    QVERIFY2(
+        left > leftTick + 2 && right < rightTick - 2,
+        qPrintable(
+            QStringLiteral("caption %1..%2, ticks at %3 and %4").arg(left).arg(right).arg(leftTick).arg(rightTick)));
 }
 
 void ShellTest::secondaryWindowsAreOwnedByTheComposingWindow()

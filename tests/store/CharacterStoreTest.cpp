@@ -71,7 +71,7 @@ TEST_F(StoreTest, WalksAWholeTableWithRecordCountKnownFirst)
         store->movenext();
     }
     EXPECT_TRUE(store->eof());
-    EXPECT_EQ(seen, (QStringList{"东1", "冬2", "江3"}));
+    EXPECT_EQ(seen, (QStringList {"东1", "冬2", "江3"}));
     store->Close();
 }
 
@@ -174,7 +174,7 @@ TEST_F(StoreTest, PurgeDeletesOneUntitledRowPerCall)
 TEST_F(StoreTest, OneRowPerAuthorWithTheSmallestId)
 {
     ASSERT_TRUE(store->Open(QStringLiteral("select *from 诗词库"), Access::Write));
-    const QStringList authors{"杜甫", "李白", "杜甫", "李白", "杜甫"};
+    const QStringList authors {"杜甫", "李白", "杜甫", "李白", "杜甫"};
     for (const auto& author : authors) {
         store->AddNew();
         store->setField(QStringLiteral("作者"), author);
@@ -207,7 +207,7 @@ TEST_F(StoreTest, CloseTwiceChangesNothing)
 TEST_F(StoreTest, LikeIgnoresLatinCaseAndTakesValuesLiterally)
 {
     ASSERT_TRUE(store->Open(QStringLiteral("select *from 作者"), Access::Write));
-    for (const auto& [name, initials] : {std::pair{"李白", "LB "}, {"百分", "B% "}, {"白居易", "BJY "}}) {
+    for (const auto& [name, initials] : {std::pair {"李白", "LB "}, {"百分", "B% "}, {"白居易", "BJY "}}) {
         store->AddNew();
         store->setField(QStringLiteral("姓名"), QString::fromUtf8(name));
         store->setField(QStringLiteral("拼音"), QString::fromUtf8(initials));
@@ -224,7 +224,7 @@ TEST_F(StoreTest, LikeIgnoresLatinCaseAndTakesValuesLiterally)
 
 TEST_F(StoreTest, TitlesWithQuotesBackslashesAndPercentSignsRoundTrip)
 {
-    const QStringList titles{"春'晓", "a\\b", "百%", "'; drop table 作品; --"};
+    const QStringList titles {"春'晓", "a\\b", "百%", "'; drop table 作品; --"};
     for (const auto& t : titles)
         addWork(t);
     for (const auto& t : titles) {
@@ -298,7 +298,7 @@ TEST_F(StoreTest, RowReaderWalksTheRowsAsTheEngineHoldsThem)
         seen << (reader.isNull(title) ? QStringLiteral("NULL") : reader.text(title)) + u'/' + reader.text(body);
     EXPECT_TRUE(reader.ok()) << reader.error().toStdString();
     EXPECT_FALSE(store->isOpen());
-    EXPECT_EQ(seen, (QStringList{QStringLiteral("甲/一"), QStringLiteral("NULL/二"), QStringLiteral("7/x")}));
+    EXPECT_EQ(seen, (QStringList {QStringLiteral("甲/一"), QStringLiteral("NULL/二"), QStringLiteral("7/x")}));
 
     quillora::store::RowReader misspelt(*store, QStringLiteral("select *from 作品"));
     EXPECT_EQ(misspelt.column(u"标题"), -1);
@@ -338,7 +338,10 @@ TEST_F(StoreTest, ConnectingInTheBackgroundIsWaitedForByTheFirstUse)
     EXPECT_EQ(wrongKey.lastError(), message);
 
     // A store dropped while its connection is still being made waits for it.
-    { CharacterStore dropped(path, kKey); dropped.startConnect(); }
+    {
+        CharacterStore dropped(path, kKey);
+        dropped.startConnect();
+    }
 }
 
 TEST(StoreStartup, MissingFileAndNonDatabaseFail)

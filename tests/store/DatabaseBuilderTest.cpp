@@ -25,10 +25,9 @@ void writeFile(const QString& path, const QByteArray& content)
 TEST(DatabaseBuilder, LoadsRowsInFileOrderAndDerivesInitials)
 {
     QTemporaryDir dir;
-    writeFile(dir.filePath("诗词库.tsv"),
-              "标题\t作者\t正文\t年代\n"
-              "静夜思\t李白\t床前明月光，\\r\\n疑是地上霜。\t701\n"
-              "春晓\t孟浩然\t春眠不觉晓\\t\\\\\t\n");
+    writeFile(dir.filePath("诗词库.tsv"), "标题\t作者\t正文\t年代\n"
+                                          "静夜思\t李白\t床前明月光，\\r\\n疑是地上霜。\t701\n"
+                                          "春晓\t孟浩然\t春眠不觉晓\\t\\\\\t\n");
     writeFile(dir.filePath("作者.tsv"), "姓名\n李白\n孟浩然\n");
     writeFile(dir.filePath("平水韵.tsv"), "汉字\t韵调\t平仄\t拼音\n东\t1\t0\tdong1\n冬\t2\t0\tdong1\n");
     const QString out = dir.filePath("lyrkabm.dll");
@@ -104,7 +103,8 @@ TEST(DatabaseBuilder, UpgradeAddsMissingTablesAndKeepsWorksAndFilledTables)
         ASSERT_TRUE(db.exec(QStringLiteral("DROP TABLE 钦定词谱")));
         ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO 作品 (篇名, 正文) VALUES (?, ?)"),
                             {QStringLiteral("春日"), QStringLiteral("我的诗")}));
-        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO 平水韵 (汉字, 韵调, 平仄, 拼音) VALUES ('东', '1', '0', 'dong1')")));
+        ASSERT_TRUE(
+            db.exec(QStringLiteral("INSERT INTO 平水韵 (汉字, 韵调, 平仄, 拼音) VALUES ('东', '1', '0', 'dong1')")));
     }
     writeFile(dir.filePath("平水韵.tsv"), "汉字\t韵调\t平仄\t拼音\n先\t17\t2\txian1\n先\t78\t2\txian1\n");
     writeFile(dir.filePath("词林正韵.tsv"), "汉字\t韵调\t平仄\t拼音\n东\t1\t0\tdong1\n语\t4\t1\tyu3\n");
@@ -115,10 +115,10 @@ TEST(DatabaseBuilder, UpgradeAddsMissingTablesAndKeepsWorksAndFilledTables)
     QStringList added;
     QString error;
     ASSERT_TRUE(upgradeDatabase(dir.path(), out, kKey, &added, &error)) << error.toStdString();
-    EXPECT_EQ(added, (QStringList{QStringLiteral("词林正韵 (new table, 2 rows)"),
-                                  QStringLiteral("中华通韵 (new table, 0 rows)"),
-                                  QStringLiteral("白香词谱 (was empty, 1 rows)"),
-                                  QStringLiteral("钦定词谱 (new table, 0 rows)")}));
+    EXPECT_EQ(
+        added,
+        (QStringList {QStringLiteral("词林正韵 (new table, 2 rows)"), QStringLiteral("中华通韵 (new table, 0 rows)"),
+                      QStringLiteral("白香词谱 (was empty, 1 rows)"), QStringLiteral("钦定词谱 (new table, 0 rows)")}));
 
     CharacterStore db(out, kKey);
     ASSERT_TRUE(db.connect());

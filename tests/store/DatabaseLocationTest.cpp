@@ -1,5 +1,5 @@
-#include "store/CharacterStore.h"
 #include "store/DatabaseLocation.h"
+#include "store/CharacterStore.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +23,8 @@ void makeDatabase(const QString& file, const QStringList& tablesWithRows)
         else if (table == QStringLiteral("常识"))
             ASSERT_TRUE(store.exec(QStringLiteral("insert into 常识 (标题) values (?)"), {QStringLiteral("平仄")}));
         else
-            ASSERT_TRUE(store.exec(QStringLiteral("insert into \"%1\" (汉字) values (?)").arg(table),
-                                   {QStringLiteral("东")}));
+            ASSERT_TRUE(
+                store.exec(QStringLiteral("insert into \"%1\" (汉字) values (?)").arg(table), {QStringLiteral("东")}));
     }
 }
 
@@ -102,8 +102,7 @@ TEST(DatabaseLocation, WriterCopyIsMadeOnceAndOnlyGainsTables)
     // leaves every table the writer's copy has rows in as the writer left it.
     QFile::remove(f.places.installedSeed);
     makeDatabase(f.places.installedSeed, {QStringLiteral("平水韵"), QStringLiteral("平水韵"),
-                                          QStringLiteral("词林正韵"), QStringLiteral("常识"),
-                                          QStringLiteral("作品")});
+                                          QStringLiteral("词林正韵"), QStringLiteral("常识"), QStringLiteral("作品")});
     ASSERT_TRUE(prepareWriterCopy(choice, kKey, &error)) << error.toStdString();
     EXPECT_EQ(rows(f.writer(), QStringLiteral("词林正韵")), 1);
     EXPECT_EQ(rows(f.writer(), QStringLiteral("常识")), 1);

@@ -68,10 +68,9 @@ WindowShell* makeScrollWindow(Navigator& nav, WindowId id, const ScrollWindow& s
     if (spec.growTimer)
         w->addGrowTimer(spec.disableAfterStep, panel);
 
-    auto* back = new PictureButton(spec.backButton, QStringLiteral("返回"), PictureButton::Look::Tablet,
-                                   spec.hoverFrame.isEmpty() ? PictureButton::Feedback::ClickOnly
-                                                             : PictureButton::Feedback::PressAndHover,
-                                   w);
+    auto* back = new PictureButton(
+        spec.backButton, QStringLiteral("返回"), PictureButton::Look::Tablet,
+        spec.hoverFrame.isEmpty() ? PictureButton::Feedback::ClickOnly : PictureButton::Feedback::PressAndHover, w);
     back->setGeometry(pxRect(spec.backAt.x(), spec.backAt.y(), 1275, 435));
     QObject::connect(back, &PictureButton::clicked, &nav, [&nav, id] { nav.returnHome(id); });
     if (!spec.hoverFrame.isEmpty()) {

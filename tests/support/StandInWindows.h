@@ -13,28 +13,28 @@ using shell::WindowId;
 using shell::WindowShell;
 
 struct PanelWindow {
-    QString name;          // Form2, Form3
-    QString heading;       // shown on the panel
-    int width, height;     // twips
-    int parkTop;           // hover frame park position (top)
-    QString exitButton;    // its 退出 picture button
-    QPoint exitAt;         // twips
+    QString name;        // Form2, Form3
+    QString heading;     // shown on the panel
+    int width, height;   // twips
+    int parkTop;         // hover frame park position (top)
+    QString exitButton;  // its 退出 picture button
+    QPoint exitAt;       // twips
 };
 
 struct ScrollWindow {
-    QString name;             // Form4 ...
+    QString name;  // Form4 ...
     QString heading;
-    int width, height;        // twips
-    QString background;       // the background picture's name
-    QString hoverFrame;       // empty: none
+    int width, height;   // twips
+    QString background;  // the background picture's name
+    QString hoverFrame;  // empty: none
     WindowShell::Park park;
     int parkTwips;
     int hoverPen;
     bool growTimer;
     bool disableAfterStep;
-    QString panelToMove;      // Form11's Frame1
-    QString backButton;       // its 返回 picture button
-    QPoint backAt;            // twips
+    QString panelToMove;  // Form11's Frame1
+    QString backButton;   // its 返回 picture button
+    QPoint backAt;        // twips
 };
 
 WindowShell* makePanelWindow(Navigator& nav, WindowId id, const PanelWindow& spec);

@@ -1,10 +1,10 @@
 // The works window beside the real composing window, driven through its
 // named controls on a database in a temporary folder.
+#include "works/Form3.h"
 #include "compose/Form1.h"
 #include "shell/Controls.h"
 #include "shell/Navigator.h"
 #include "store/CharacterStore.h"
-#include "works/Form3.h"
 
 #include "ScriptedDialogs.h"
 #include "TestDatabase.h"
@@ -19,12 +19,12 @@
 #include <memory>
 
 using quillora::compose::Form1;
-using quillora::testsupport::ScriptedDialogs;
 using quillora::shell::Navigator;
 using quillora::shell::PictureButton;
 using quillora::shell::ShellLabel;
 using quillora::shell::WindowId;
 using quillora::store::CharacterStore;
+using quillora::testsupport::ScriptedDialogs;
 using quillora::works::CollectionFolders;
 using quillora::works::Form3;
 
@@ -136,7 +136,8 @@ void Form3Test::pagesThroughEightyOneWorks()
     QVERIFY(w);
     QCOMPARE(cell(w, 0), QStringLiteral("作品0"));
     QCOMPARE(cell(w, 20), QStringLiteral("作品20"));  // the list runs down the first column first
-    QVERIFY(w->findChild<QLabel*>(QStringLiteral("Label4_20"))->x() > w->findChild<QLabel*>(QStringLiteral("Label4_19"))->x());
+    QVERIFY(w->findChild<QLabel*>(QStringLiteral("Label4_20"))->x() >
+            w->findChild<QLabel*>(QStringLiteral("Label4_19"))->x());
     click(w, QStringLiteral("Image4_1"));
     QCOMPARE(cell(w, 0), QStringLiteral("作品80"));
     QCOMPARE(cell(w, 1), QString());
@@ -186,9 +187,9 @@ void Form3Test::reopensAWorkWithItsPattern_data()
     QTest::addColumn<QString>("body");
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<QString>("example");
-    QTest::addRow("two lines closed by bars") << QStringLiteral("春眠不觉晓|处处闻啼鸟|") << QStringLiteral("浣溪沙")
-                                              << false << QStringLiteral("春眠不觉晓\n处处闻啼鸟\n")
-                                              << QStringLiteral("○●\n●○\n\n") << QStringLiteral("例一\n例二\n");
+    QTest::addRow("two lines closed by bars")
+        << QStringLiteral("春眠不觉晓|处处闻啼鸟|") << QStringLiteral("浣溪沙") << false
+        << QStringLiteral("春眠不觉晓\n处处闻啼鸟\n") << QStringLiteral("○●\n●○\n\n") << QStringLiteral("例一\n例二\n");
     QTest::addRow("a|b by 编辑") << QStringLiteral("a|b") << QStringLiteral("浣溪沙") << true
                                  << QStringLiteral("a\nb\n") << QStringLiteral("○●\n●○\n\n")
                                  << QStringLiteral("例一\n例二\n");
@@ -201,7 +202,8 @@ void Form3Test::reopensAWorkWithItsPattern()
     QFETCH(QString, stored);
     QFETCH(QString, tune);
     QFETCH(bool, byEditButton);
-    QVERIFY(store->exec(QStringLiteral("insert into 常用词谱 (篇名, 格律, 正文) values ('浣溪沙', '○●-●○-', '例一-例二-')")));
+    QVERIFY(store->exec(
+        QStringLiteral("insert into 常用词谱 (篇名, 格律, 正文) values ('浣溪沙', '○●-●○-', '例一-例二-')")));
     addWork(QStringLiteral("别的"), QString(), QString());
     addWork(QStringLiteral("春晓"), stored, tune);
     form1->findChild<QPlainTextEdit*>("Text6")->setPlainText(QStringLiteral("旧结果"));
@@ -317,7 +319,7 @@ void Form3Test::backsUpAndRestoresThroughTheDialogs()
     QVERIFY(requests[0].save);
     QCOMPARE(requests[0].title, QStringLiteral("保存文件"));
     QCOMPARE(requests[0].startFolder, QCoreApplication::applicationDirPath() + u'/');
-    QCOMPARE(requests[1].startFolder, folder);  // the folder of the last choice
+    QCOMPARE(requests[1].startFolder, folder);                                         // the folder of the last choice
     QCOMPARE(requests[2].startFolder, QCoreApplication::applicationDirPath() + u'/');  // after a cancel
     QVERIFY(!requests[3].save);
     QCOMPARE(requests[3].title, QStringLiteral("打开文件"));
@@ -336,7 +338,7 @@ void Form3Test::aListTheStoreRefusesIsShown()
     dialogs.setNextAnswer(QMessageBox::Ok);
     Form3* w = openWorks();
     QVERIFY(w);
-    QCOMPARE(dialogs.record(), QStringList{QStringLiteral("读取失败！\nno such table: 作品")});
+    QCOMPARE(dialogs.record(), QStringList {QStringLiteral("读取失败！\nno such table: 作品")});
     QCOMPARE(cell(w, 0), QString());
 }
 
@@ -355,7 +357,7 @@ void Form3Test::keysDeleteOpenAndClose()
     QTest::mouseClick(w->findChild<QLabel*>(QStringLiteral("Label4_0")), Qt::LeftButton);
     dialogs.setNextAnswer(QMessageBox::Yes);
     QTest::keyClick(w, Qt::Key_Delete);
-    QCOMPARE(dialogs.record(), QStringList{QStringLiteral("真的要删除该项数据吗？！")});
+    QCOMPARE(dialogs.record(), QStringList {QStringLiteral("真的要删除该项数据吗？！")});
     QCOMPARE(countWorks(), 2);
 
     // The arrows select without the mouse: Down from nothing picks the first work.
@@ -413,10 +415,31 @@ void Form3Test::screenshot()
     const QString path = qEnvironmentVariable("QUILLORA_SCREENSHOT");
     if (path.isEmpty())
         QSKIP("QUILLORA_SCREENSHOT not set");
-    const char* const titles[] = {"春晓", "静夜思", "登鹳雀楼", "浣溪沙.春日", "如梦令.昨夜", "相见欢", "江雪",
-                                  "鹿柴", "山居秋暝", "黄鹤楼", "登高", "春望", "渔歌子", "忆江南.江南好",
-                                  "清平乐.村居", "西江月.夜行黄沙道中", "水调歌头.明月几时有", "临江仙", "枫桥夜泊",
-                                  "题西林壁", "饮湖上初晴后雨", "泊船瓜洲", "江南春", "清明", "山行"};
+    const char* const titles[] = {"春晓",
+                                  "静夜思",
+                                  "登鹳雀楼",
+                                  "浣溪沙.春日",
+                                  "如梦令.昨夜",
+                                  "相见欢",
+                                  "江雪",
+                                  "鹿柴",
+                                  "山居秋暝",
+                                  "黄鹤楼",
+                                  "登高",
+                                  "春望",
+                                  "渔歌子",
+                                  "忆江南.江南好",
+                                  "清平乐.村居",
+                                  "西江月.夜行黄沙道中",
+                                  "水调歌头.明月几时有",
+                                  "临江仙",
+                                  "枫桥夜泊",
+                                  "题西林壁",
+                                  "饮湖上初晴后雨",
+                                  "泊船瓜洲",
+                                  "江南春",
+                                  "清明",
+                                  "山行"};
     for (const char* title : titles)
         addWork(QString::fromUtf8(title), QStringLiteral("句|"), QString());
     Form3* w = openWorks();

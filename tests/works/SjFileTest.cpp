@@ -7,7 +7,10 @@ using namespace quillora::works;
 namespace {
 
 // GBK bytes spelled out, so these tests do not lean on the converter they test.
-QByteArray gbk(const char* hex) { return QByteArray::fromHex(hex); }
+QByteArray gbk(const char* hex)
+{
+    return QByteArray::fromHex(hex);
+}
 
 QByteArray padded(const QByteArray& bytes, int width)
 {
@@ -22,9 +25,15 @@ QByteArray record(const QByteArray& title, const QByteArray& body, const QByteAr
            padded(tune, 20) + padded(book, 20);
 }
 
-std::string hex(const QByteArray& bytes) { return bytes.toHex(' ').toStdString(); }
+std::string hex(const QByteArray& bytes)
+{
+    return bytes.toHex(' ').toStdString();
+}
 
-WorkRecord work(const QString& title, const QString& body = {}) { return WorkRecord{title, body, {}, {}, {}, {}, {}}; }
+WorkRecord work(const QString& title, const QString& body = {})
+{
+    return WorkRecord {title, body, {}, {}, {}, {}, {}};
+}
 
 }  // namespace
 
@@ -71,15 +80,15 @@ TEST(SjFile, FieldsThatDoNotFitAreCutAtCharacterBoundaries)
         QByteArray expected;
         bool whole;
     };
-    const QString fifteen = QString(15, QChar(0x4E00));   // 一 × 15: exactly 30 bytes
+    const QString fifteen = QString(15, QChar(0x4E00));  // 一 × 15: exactly 30 bytes
     const QByteArray one = gbk("d2bb");
     const Case cases[] = {
         {"fifteen Chinese characters fit a title", fifteen, 30, one.repeated(15), true},
         {"twenty are cut to fifteen", QString(20, QChar(0x4E00)), 30, one.repeated(15), false},
         {"a leading letter leaves one byte: a blank, not half a character", "a" + fifteen, 30,
          "a" + one.repeated(14) + " ", false},
-        {"a body cut where its bytes reach 400", "|" + QString(200, QChar(0x4E00)), 400,
-         "|" + one.repeated(199) + " ", false},
+        {"a body cut where its bytes reach 400", "|" + QString(200, QChar(0x4E00)), 400, "|" + one.repeated(199) + " ",
+         false},
         {"400 bytes of mixed text fit exactly", "||" + QString(199, QChar(0x4E00)), 400, "||" + one.repeated(199),
          true},
         {"an empty text is all blanks", QString(), 20, QByteArray(20, ' '), true},
@@ -105,7 +114,7 @@ TEST(SjFile, RecordLossNamesTheCutFieldsAndUnmappableCharacters)
     ASSERT_EQ(file.size(), 2 * kSjRecordSize);
     ASSERT_EQ(losses.size(), 1);
     EXPECT_EQ(losses[0].record, 1);
-    EXPECT_EQ(losses[0].cutFields, (QList<int>{0, 1}));
+    EXPECT_EQ(losses[0].cutFields, (QList<int> {0, 1}));
     EXPECT_EQ(losses[0].unmappable, 2);
     EXPECT_EQ(file.mid(kSjRecordSize + 430, 20), padded("a?b?", 20));
 }
@@ -136,7 +145,7 @@ TEST(SjFile, BytesThatAreNotGbkBecomeReplacementCharacters)
     EXPECT_EQ(read.works[0].title, u"好"_qs);
     EXPECT_EQ(read.works[1].title, u"a\uFFFDb"_qs + QString(13, QChar(0x4E00)) + u"\uFFFD"_qs);
     EXPECT_EQ(read.works[1].body, u"乙"_qs);
-    EXPECT_EQ(read.recordsWithInvalidBytes, QList<int>{1});
+    EXPECT_EQ(read.recordsWithInvalidBytes, QList<int> {1});
 }
 
 TEST(SjFile, GarbageIsReadAsRecordsWithoutCrashing)
@@ -168,7 +177,7 @@ TEST(SjFile, NulPaddingIsTrimmedAndARecordOfPaddingSkipped)
     const SjContents read = decodeRecords(file);
     ASSERT_EQ(read.works.size(), 2);
     EXPECT_EQ(read.works[0], work(u"春晓"_qs, u"春眠"_qs));
-    EXPECT_EQ(read.paddingRecords, (QList<int>{1, 2}));
+    EXPECT_EQ(read.paddingRecords, (QList<int> {1, 2}));
     EXPECT_EQ(read.works[1].title, u"a\uFFFDb"_qs);
-    EXPECT_EQ(read.recordsWithInvalidBytes, QList<int>{1});
+    EXPECT_EQ(read.recordsWithInvalidBytes, QList<int> {1});
 }

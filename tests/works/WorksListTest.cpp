@@ -121,9 +121,9 @@ TEST_F(WorksListTest, AWorkSavedFromBaixiangReopensWithThatBooksPattern)
     addPattern(QStringLiteral("白香词谱"), QStringLiteral("如梦令"), QStringLiteral("●●-○△-"),
                QStringLiteral("昨夜雨疏风骤，-浓睡不消残酒。-例词：李清照-"));
     const auto yes = [](const QString&) { return true; };
-    const WorkToSave fromBaixiang{QStringLiteral("昨夜"), QStringLiteral("昨夜雨疏风骤\r\n"),
-                                  QStringLiteral("●●\r\n○△\r\n"), QStringLiteral("如梦令"),
-                                  QStringLiteral("白香词谱")};
+    const WorkToSave fromBaixiang {QStringLiteral("昨夜"), QStringLiteral("昨夜雨疏风骤\r\n"),
+                                   QStringLiteral("●●\r\n○△\r\n"), QStringLiteral("如梦令"),
+                                   QStringLiteral("白香词谱")};
     ASSERT_EQ(quillora::compose::saveWork(*store, fromBaixiang, yes).outcome, SaveOutcome::Added);
     // A book that is no pattern-book table is never stored.
     WorkToSave stray = fromBaixiang;

@@ -125,8 +125,8 @@ TEST_F(WorksTransferTest, AFailedExportSaysWhatFailedAndKeepsTheOldFile)
     writeFile(dir.filePath(QStringLiteral("plain")), "not a folder");
     const ExportResult intoAFile = exportWorks(*store, dir.filePath(QStringLiteral("plain/works.sj")));
     EXPECT_FALSE(intoAFile.ok);
-    EXPECT_TRUE(exportMessage(intoAFile).startsWith(QStringLiteral("作品导出失败：无法创建文件"))) <<
-        exportMessage(intoAFile).toStdString();
+    EXPECT_TRUE(exportMessage(intoAFile).startsWith(QStringLiteral("作品导出失败：无法创建文件")))
+        << exportMessage(intoAFile).toStdString();
     EXPECT_FALSE(exportMessage(intoAFile).contains(QStringLiteral("完毕")));
 
     const QString path = dir.filePath(QStringLiteral("works.sj"));
@@ -144,7 +144,7 @@ TEST_F(WorksTransferTest, AShortWriteGivesTheSystemsReason)
     addWork(QStringLiteral("春晓"));
     const QString path = dir.filePath(QStringLiteral("full.sj"));
     writeFile(path, "old");
-    rlimit before{};
+    rlimit before {};
     getrlimit(RLIMIT_FSIZE, &before);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = before;
@@ -174,8 +174,8 @@ TEST_F(WorksTransferTest, AnExportThatCutsTextNamesTheWorks)
 
 TEST_F(WorksTransferTest, AnIncompleteRecordAndBadBytesAreReported)
 {
-    QByteArray file = encodeRecords({{QStringLiteral("甲"), {}, {}, {}, {}, {}, {}},
-                                     {QStringLiteral("乙"), {}, {}, {}, {}, {}, {}}});
+    QByteArray file =
+        encodeRecords({{QStringLiteral("甲"), {}, {}, {}, {}, {}, {}}, {QStringLiteral("乙"), {}, {}, {}, {}, {}, {}}});
     file[kSjRecordSize + 40] = '\xff';
     file.insert(kSjRecordSize, QByteArray(kSjRecordSize, '\0'));  // a record of padding
     file += QByteArray(300, ' ');
@@ -186,18 +186,19 @@ TEST_F(WorksTransferTest, AnIncompleteRecordAndBadBytesAreReported)
     EXPECT_EQ(imported.status, Status::Done);
     EXPECT_EQ(imported.imported, 2);
     EXPECT_EQ(countWorks(), 2);
-    EXPECT_EQ(importMessage(imported),
-              QStringLiteral("作品导入完毕！\n已还原2首作品。\n文件末尾的 300 个字节不足一条记录（每条 910 字节），已忽略。\n"
-                             "以下记录含有不是 GBK 的字节，已用“\uFFFD”代替：\n第 3 条\n"
-                             "以下记录只有空白填充，已跳过：\n第 2 条"));
+    EXPECT_EQ(
+        importMessage(imported),
+        QStringLiteral("作品导入完毕！\n已还原2首作品。\n文件末尾的 300 个字节不足一条记录（每条 910 字节），已忽略。\n"
+                       "以下记录含有不是 GBK 的字节，已用“\uFFFD”代替：\n第 3 条\n"
+                       "以下记录只有空白填充，已跳过：\n第 2 条"));
 }
 
 TEST_F(WorksTransferTest, AWorkAlreadyStoredIsSkipped)
 {
     // Stored with blanks round its fields, as an older import left them.
     addWork(QStringLiteral("春晓  "), QStringLiteral(" 春眠不觉晓|"), QStringLiteral("浣溪沙"));
-    const WorkRecord same{QStringLiteral("春晓"), QStringLiteral("春眠不觉晓|"), QStringLiteral("某人"), {}, {},
-                          QStringLiteral("浣溪沙"), QStringLiteral("常用词谱")};
+    const WorkRecord same {QStringLiteral("春晓"),   QStringLiteral("春眠不觉晓|"), QStringLiteral("某人"), {}, {},
+                           QStringLiteral("浣溪沙"), QStringLiteral("常用词谱")};
     WorkRecord otherBody = same;
     otherBody.body = QStringLiteral("处处闻啼鸟|");
     WorkRecord otherBook = same;
@@ -233,7 +234,7 @@ TEST_F(WorksTransferTest, AFailedOrCancelledImportLeavesTheTableAsItWas)
         return done < 100;
     });
     EXPECT_EQ(cancelled.status, Status::Cancelled);
-    EXPECT_EQ(seen, (QList<int>{0, 100}));
+    EXPECT_EQ(seen, (QList<int> {0, 100}));
     EXPECT_EQ(countWorks(), 1);
     EXPECT_EQ(importMessage(cancelled), QStringLiteral("作品导入已取消，作品表未改动。"));
 

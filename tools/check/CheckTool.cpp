@@ -79,7 +79,10 @@ QString withLineBreaks(QString text)
     return text;
 }
 
-bool nothingToJudge(const QString& poem) { return poem.trimmed().isEmpty(); }
+bool nothingToJudge(const QString& poem)
+{
+    return poem.trimmed().isEmpty();
+}
 
 const QString kNothingToJudge = QStringLiteral("没有可判断的诗句");
 
@@ -104,7 +107,7 @@ const QString kAutoTune = QStringLiteral("auto");
 // Looks tunes up once per pattern book and name.
 class TuneBook {
 public:
-    explicit TuneBook(store::CharacterStore& store) : store_(store) {}
+    explicit TuneBook(store::CharacterStore& store) : store_(store) { }
 
     // False with a message when the tune is unknown or cannot be read;
     // *databaseFailed tells the two apart. `book` is a pattern-book table.
@@ -189,7 +192,7 @@ bool check(const QString& poem, const QString& bookName, const QString& patternB
             QString patternText;
             for (const analysis::Text& line : form->pattern())
                 patternText += analysis::toQString(line) + QStringLiteral("\r\n");
-            pick = PatternPick{tuneName, patternText + QStringLiteral("\r\n"), QString()};
+            pick = PatternPick {tuneName, patternText + QStringLiteral("\r\n"), QString()};
         }
     } else if (!tunes.pick(patternBook, tune, pick, error, databaseFailed)) {
         return false;
@@ -201,9 +204,9 @@ bool check(const QString& poem, const QString& bookName, const QString& patternB
         return bookFailed();
     if (withRules) {
         // 词林正韵 only for a ci: regulated verse rhymes by the active book alone.
-        const bool regulated = tuneName.isEmpty() || tuneName == kAutoTune ||
-                               analysis::RegulatedForm::fromName(tuneName).has_value();
-        const analysis::RulesBooks books{table, regulated ? nullptr : judge.table(analysis::RhymeBook::Cilin)};
+        const bool regulated =
+            tuneName.isEmpty() || tuneName == kAutoTune || analysis::RegulatedForm::fromName(tuneName).has_value();
+        const analysis::RulesBooks books {table, regulated ? nullptr : judge.table(analysis::RhymeBook::Cilin)};
         if (form)
             out.rules = analysis::judgeRegulated(lines, *form, *table);
         else if (regulated)
@@ -306,11 +309,11 @@ std::optional<Options> parseArguments(const QStringList& arguments, QString* err
     const QCommandLineOption json(QStringLiteral("json"));
     const QCommandLineOption rules(QStringLiteral("rules"));
     const QCommandLineOption batch(QStringLiteral("batch"));
-    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption help(QStringList {QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringLiteral("version"));
     parser.addOptions({db, book, tune, patternBook, title, json, rules, batch, help, version});
     parser.addPositionalArgument(QStringLiteral("FILE"), QString());
-    if (!parser.parse(QStringList{QStringLiteral("quillora-check")} + arguments)) {
+    if (!parser.parse(QStringList {QStringLiteral("quillora-check")} + arguments)) {
         *error = parser.errorText();
         return std::nullopt;
     }
@@ -350,80 +353,79 @@ std::optional<Options> parseArguments(const QStringList& arguments, QString* err
 
 QString helpText()
 {
-    return QStringLiteral(
-        "Usage: quillora-check [OPTIONS] [FILE]\n"
-        "       quillora-check --batch [OPTIONS] [FILE]\n"
-        "\n"
-        "Judges a poem as the composing window's 判断 does: the tone of every\n"
-        "character, every position against the tune's pattern, the rhyme feet, and\n"
-        "the same messages. The poem is read as UTF-8 from FILE, or from standard\n"
-        "input when FILE is missing or \"-\"; one verse line per text line. A final\n"
-        "line break of the file is not part of the poem.\n"
-        "\n"
-        "Options:\n"
-        "  --book BOOK           the rhyme book: 中华新韵, 平水韵, 词林正韵 or 中华通韵\n"
-        "                        (default 中华新韵)\n"
-        "  --tune NAME           the pattern whose 篇名 is NAME (the first such row of\n"
-        "                        the pattern book), as picking it in the pattern\n"
-        "                        browser does. --tune auto finds the regulated form\n"
-        "                        (五绝, 七律, 排律 …) from a poem of 4, 8 or 10 and\n"
-        "                        more lines of five or seven characters; with --json\n"
-        "                        the result then carries \"tune\": the form found (\"\"\n"
-        "                        for none)\n"
-        "  --pattern-book TABLE  the pattern book --tune is taken from: 常用词谱,\n"
-        "                        白香词谱 or 钦定词谱 (default 常用词谱)\n"
-        "  --title TEXT          the title (default: FILE's name without its suffix).\n"
-        "                        Positions are judged against the pattern only when\n"
-        "                        both a title and a tune are given; with a tune alone\n"
-        "                        only the rhyme is judged\n"
-        "  --rules               add the verdict of the rules of regulated verse (对,\n"
-        "                        粘, 孤平, 三平尾, 拗救, 首句借邻韵 …) in the form the\n"
-        "                        tune names or, without a tune, the form found; for\n"
-        "                        a ci tune, of its pattern and the rhyme by 词林正韵 部;\n"
-        "                        with --json as \"rules\": {\"form\", \"book\", \"ok\",\n"
-        "                        \"faults\": [{\"line\", \"pos\", \"kind\", \"text\"}],\n"
-        "                        \"licensed\": [...]} (line and pos from 1, 0 for a\n"
-        "                        whole line or the whole poem)\n"
-        "  --db FILE             the database (default: lyrkabm.dll beside this tool,\n"
-        "                        else the writer's copy in ~/.local/share/quillora,\n"
-        "                        else the installed one)\n"
-        "  --version             the version of this tool\n"
-        "  --json                print one JSON object: \"tones\" (the tone marks),\n"
-        "                        \"marks\" (right and wrong against the pattern),\n"
-        "                        \"feet\" (the rhyme feet), \"feet_heading\",\n"
-        "                        \"tone_legend\", \"mark_legend\", \"summary\" (the\n"
-        "                        messages; CR LF line breaks kept) and \"panel\"\n"
-        "                        (whether the message panel opens)\n"
-        "  --batch               read one JSON object per line, each with \"poem\",\n"
-        "                        \"book\", \"tune\", \"pattern_book\" and \"title\" (an\n"
-        "                        empty tune: no pattern; \"auto\": the form found; a\n"
-        "                        missing key takes the option's value) and \"rules\"\n"
-        "                        (true or false), and\n"
-        "                        write one JSON result per line, in order; a line that\n"
-        "                        cannot be judged gets {\"error\": ...} and the batch\n"
-        "                        goes on\n"
-        "  -h, --help            show this text\n"
-        "\n"
-        "Marks:  ○ 平  ● 仄  ※ 平仄两读  空 not in the rhyme book\n"
-        "        ★ right  ¤ wrong  ※ both readings: judge for yourself\n"
-        "Pattern symbols:  ○ 平  ● 仄  ⊙ 仄可平  ◎ 平可仄  △ 平韵  ▲ 仄韵\n"
-        "\n"
-        "Exit status: 0 when the poem was judged (whatever the judgement says:\n"
-        "faults found in a poem are no failure), 1 when the database cannot be\n"
-        "opened or read (with --batch the answers are still written), 2 for a bad\n"
-        "argument, an unreadable FILE, an unknown tune, book or pattern book, a\n"
-        "poem longer than 256 KB, or empty input (\"没有可判断的诗句\"), 3 when\n"
-        "--batch could not judge some lines (they got {\"error\": ...}).\n"
-        "\n"
-        "The database key: QUILLORA_DB_KEY, else the first line of\n"
-        "~/.config/quillora/db.key, else the built-in default. This tool never asks\n"
-        "for a key and does not read the system keyring: a writer who set a key of\n"
-        "their own in Quillora gives it in one of these two places.\n"
-        "\n"
-        "Examples:\n"
-        "  quillora-check --book 平水韵 春晓.txt\n"
-        "  quillora-check --tune 浣溪沙 --title 春日 --json < draft.txt\n"
-        "  quillora-check --book 平水韵 --tune auto --rules 登乐游原.txt\n");
+    return QStringLiteral("Usage: quillora-check [OPTIONS] [FILE]\n"
+                          "       quillora-check --batch [OPTIONS] [FILE]\n"
+                          "\n"
+                          "Judges a poem as the composing window's 判断 does: the tone of every\n"
+                          "character, every position against the tune's pattern, the rhyme feet, and\n"
+                          "the same messages. The poem is read as UTF-8 from FILE, or from standard\n"
+                          "input when FILE is missing or \"-\"; one verse line per text line. A final\n"
+                          "line break of the file is not part of the poem.\n"
+                          "\n"
+                          "Options:\n"
+                          "  --book BOOK           the rhyme book: 中华新韵, 平水韵, 词林正韵 or 中华通韵\n"
+                          "                        (default 中华新韵)\n"
+                          "  --tune NAME           the pattern whose 篇名 is NAME (the first such row of\n"
+                          "                        the pattern book), as picking it in the pattern\n"
+                          "                        browser does. --tune auto finds the regulated form\n"
+                          "                        (五绝, 七律, 排律 …) from a poem of 4, 8 or 10 and\n"
+                          "                        more lines of five or seven characters; with --json\n"
+                          "                        the result then carries \"tune\": the form found (\"\"\n"
+                          "                        for none)\n"
+                          "  --pattern-book TABLE  the pattern book --tune is taken from: 常用词谱,\n"
+                          "                        白香词谱 or 钦定词谱 (default 常用词谱)\n"
+                          "  --title TEXT          the title (default: FILE's name without its suffix).\n"
+                          "                        Positions are judged against the pattern only when\n"
+                          "                        both a title and a tune are given; with a tune alone\n"
+                          "                        only the rhyme is judged\n"
+                          "  --rules               add the verdict of the rules of regulated verse (对,\n"
+                          "                        粘, 孤平, 三平尾, 拗救, 首句借邻韵 …) in the form the\n"
+                          "                        tune names or, without a tune, the form found; for\n"
+                          "                        a ci tune, of its pattern and the rhyme by 词林正韵 部;\n"
+                          "                        with --json as \"rules\": {\"form\", \"book\", \"ok\",\n"
+                          "                        \"faults\": [{\"line\", \"pos\", \"kind\", \"text\"}],\n"
+                          "                        \"licensed\": [...]} (line and pos from 1, 0 for a\n"
+                          "                        whole line or the whole poem)\n"
+                          "  --db FILE             the database (default: lyrkabm.dll beside this tool,\n"
+                          "                        else the writer's copy in ~/.local/share/quillora,\n"
+                          "                        else the installed one)\n"
+                          "  --version             the version of this tool\n"
+                          "  --json                print one JSON object: \"tones\" (the tone marks),\n"
+                          "                        \"marks\" (right and wrong against the pattern),\n"
+                          "                        \"feet\" (the rhyme feet), \"feet_heading\",\n"
+                          "                        \"tone_legend\", \"mark_legend\", \"summary\" (the\n"
+                          "                        messages; CR LF line breaks kept) and \"panel\"\n"
+                          "                        (whether the message panel opens)\n"
+                          "  --batch               read one JSON object per line, each with \"poem\",\n"
+                          "                        \"book\", \"tune\", \"pattern_book\" and \"title\" (an\n"
+                          "                        empty tune: no pattern; \"auto\": the form found; a\n"
+                          "                        missing key takes the option's value) and \"rules\"\n"
+                          "                        (true or false), and\n"
+                          "                        write one JSON result per line, in order; a line that\n"
+                          "                        cannot be judged gets {\"error\": ...} and the batch\n"
+                          "                        goes on\n"
+                          "  -h, --help            show this text\n"
+                          "\n"
+                          "Marks:  ○ 平  ● 仄  ※ 平仄两读  空 not in the rhyme book\n"
+                          "        ★ right  ¤ wrong  ※ both readings: judge for yourself\n"
+                          "Pattern symbols:  ○ 平  ● 仄  ⊙ 仄可平  ◎ 平可仄  △ 平韵  ▲ 仄韵\n"
+                          "\n"
+                          "Exit status: 0 when the poem was judged (whatever the judgement says:\n"
+                          "faults found in a poem are no failure), 1 when the database cannot be\n"
+                          "opened or read (with --batch the answers are still written), 2 for a bad\n"
+                          "argument, an unreadable FILE, an unknown tune, book or pattern book, a\n"
+                          "poem longer than 256 KB, or empty input (\"没有可判断的诗句\"), 3 when\n"
+                          "--batch could not judge some lines (they got {\"error\": ...}).\n"
+                          "\n"
+                          "The database key: QUILLORA_DB_KEY, else the first line of\n"
+                          "~/.config/quillora/db.key, else the built-in default. This tool never asks\n"
+                          "for a key and does not read the system keyring: a writer who set a key of\n"
+                          "their own in Quillora gives it in one of these two places.\n"
+                          "\n"
+                          "Examples:\n"
+                          "  quillora-check --book 平水韵 春晓.txt\n"
+                          "  quillora-check --tune 浣溪沙 --title 春日 --json < draft.txt\n"
+                          "  quillora-check --book 平水韵 --tune auto --rules 登乐游原.txt\n");
 }
 
 std::optional<PatternPick> findTune(store::CharacterStore& store, const QString& book, const QString& name,
@@ -493,7 +495,7 @@ QString jsonResult(const Judgement& judgement, const std::optional<QString>& fou
 {
     const ComposeBoxes& b = judgement.boxes;
     const std::pair<const char*, const QString*> boxes[] = {
-        {"tones", &b.Text6},        {"marks", &b.Text8},        {"feet", &b.Text12}, {"feet_heading", &b.Text13},
+        {"tones", &b.Text6},        {"marks", &b.Text8},        {"feet", &b.Text12},    {"feet_heading", &b.Text13},
         {"tone_legend", &b.Label2}, {"mark_legend", &b.Label3}, {"summary", &b.Label4},
     };
     QString out = QStringLiteral("{");
@@ -561,12 +563,11 @@ int displayWidth(const QString& text)
 {
     int width = 0;
     for (const char32_t c : text.toUcs4()) {
-        const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) ||
-                          (c >= 0x3041 && c <= 0x33FF) || (c >= 0x3400 && c <= 0x4DBF) ||
-                          (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
-                          (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-                          (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
-                          (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+        const bool wide =
+            (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0x303E) || (c >= 0x3041 && c <= 0x33FF) ||
+            (c >= 0x3400 && c <= 0x4DBF) || (c >= 0x4E00 && c <= 0x9FFF) || (c >= 0xA000 && c <= 0xA4CF) ||
+            (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFE30 && c <= 0xFE4F) ||
+            (c >= 0xFF00 && c <= 0xFF60) || (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
         width += wide ? 2 : 1;
     }
     return width;
@@ -748,7 +749,7 @@ int run(const QStringList& arguments, QIODevice& in, QIODevice& out, QIODevice& 
         write(err, QStringLiteral("quillora-check: cannot open the database %1: %2\n").arg(dbPath, reason));
         return kDatabaseFailed;
     };
-    struct stat info {};
+    struct stat info { };
     if (::stat(QFile::encodeName(dbPath).constData(), &info) != 0)
         return cannotOpen(QStringLiteral("no such file"));
     if (!S_ISREG(info.st_mode))
@@ -782,12 +783,12 @@ int run(const QStringList& arguments, QIODevice& in, QIODevice& out, QIODevice& 
         return anyDatabaseFailed ? kDatabaseFailed : anyError ? kSomeLinesFailed : kOk;
     }
 
-    const QString title = options.title ? *options.title
-                                        : (fromFile ? QFileInfo(options.file).completeBaseName() : QString());
+    const QString title =
+        options.title ? *options.title : (fromFile ? QFileInfo(options.file).completeBaseName() : QString());
     Checked checked;
     bool databaseFailed = false;
-    if (!check(*poem, options.book, options.patternBook, options.tune.value_or(QString()), title,
-               options.rules, judge, tunes, store, checked, &error, &databaseFailed)) {
+    if (!check(*poem, options.book, options.patternBook, options.tune.value_or(QString()), title, options.rules, judge,
+               tunes, store, checked, &error, &databaseFailed)) {
         write(err, QStringLiteral("quillora-check: %1\n").arg(error));
         return databaseFailed ? kDatabaseFailed : kBadArgument;
     }

@@ -29,17 +29,17 @@ inline constexpr qsizetype kMaxPoemBytes = 256 * 1024;
 inline constexpr int kMaxColumnWidth = 40;
 
 struct Options {
-    QString db;                    // empty: lyrkabm.dll beside the tool
+    QString db;  // empty: lyrkabm.dll beside the tool
     QString book = QStringLiteral("中华新韵");
-    std::optional<QString> tune;   // 篇名 in patternBook, or "auto": the regulated form found from the poem
+    std::optional<QString> tune;  // 篇名 in patternBook, or "auto": the regulated form found from the poem
     QString patternBook = analysis::kCommonPatternBook;
     std::optional<QString> title;  // default: the poem file's base name
     bool json = false;
-    bool rules = false;            // add the verdict of the rules
+    bool rules = false;  // add the verdict of the rules
     bool batch = false;
     bool help = false;
     bool version = false;
-    QString file;                  // empty or "-": standard input
+    QString file;  // empty or "-": standard input
 };
 
 // Parses the arguments that follow the program name; on failure returns

@@ -113,8 +113,7 @@ bool loadTable(store::CharacterStore& db, const QString& table, const QString& p
         sqlite3_reset(insert.get());
         for (int i = 0; i < fields.size(); ++i) {
             const QByteArray value = fields[i].toUtf8();
-            sqlite3_bind_text(insert.get(), i + 1, value.constData(), static_cast<int>(value.size()),
-                              SQLITE_TRANSIENT);
+            sqlite3_bind_text(insert.get(), i + 1, value.constData(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
         }
         if (sqlite3_step(insert.get()) != SQLITE_DONE) {
             *error = QStringLiteral("%1:%2: %3")

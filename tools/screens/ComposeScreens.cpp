@@ -42,7 +42,7 @@ void settle(int ms)
 // A desk for the windows to lie on, so their shaped outlines show.
 class Desk : public QWidget {
 public:
-    Desk() : QWidget(nullptr, Qt::FramelessWindowHint) {}
+    Desk() : QWidget(nullptr, Qt::FramelessWindowHint) { }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -57,7 +57,7 @@ protected:
 
 class Camera {
 public:
-    explicit Camera(QDir out) : out_(std::move(out)) {}
+    explicit Camera(QDir out) : out_(std::move(out)) { }
 
     void shoot(const QWidget* window, const QString& name)
     {
@@ -90,13 +90,12 @@ void seedWorks(quillora::store::CharacterStore& store)
         {"水调歌头·丙辰中秋欢饮达旦大醉作此篇兼怀子由", "明月几时有？\r\n把酒问青天。"},
     };
     for (const auto& w : works) {
-        quillora::compose::WorkToSave work{QString::fromUtf8(w.title), QString::fromUtf8(w.body), {}, {}};
+        quillora::compose::WorkToSave work {QString::fromUtf8(w.title), QString::fromUtf8(w.body), {}, {}};
         quillora::compose::saveWork(store, work, [](const QString&) { return true; });
     }
 }
 
-template <typename Form>
-bool clickCellTitled(Form* form, const QString& prefix, const QString& text)
+template <typename Form> bool clickCellTitled(Form* form, const QString& prefix, const QString& text)
 {
     for (int k = 0; k < 200; ++k) {
         auto* cell = form->template findChild<QLabel*>(prefix + QString::number(k));
@@ -130,7 +129,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     seedWorks(store);
-    Camera camera{QDir(QString::fromLocal8Bit(argv[2]))};
+    Camera camera {QDir(QString::fromLocal8Bit(argv[2]))};
 
     Desk desk;
     desk.setGeometry(QGuiApplication::primaryScreen()->geometry());
@@ -156,8 +155,8 @@ int main(int argc, char* argv[])
 
     quillora::analysis::ComposeBoxes boxes = form.boxes();
     boxes.Text4 = QStringLiteral("浣溪沙.春日");
-    boxes.Text2 = QStringLiteral(
-        "一曲新词酒一杯，\r\n去年天气旧亭台。\r\n夕阳西下几时回？\r\n无可奈何花落去，\r\n似曾相识燕归来。\r\n小园香径独徘徊。");
+    boxes.Text2 = QStringLiteral("一曲新词酒一杯，\r\n去年天气旧亭台。\r\n夕阳西下几时回？\r\n无可奈何花落去，\r\n似曾"
+                                 "相识燕归来。\r\n小园香径独徘徊。");
     form.setBoxes(boxes);
     // Judged with 词林正韵, the book a ci rhymes by: 中华新韵 → 平水韵 → 词林正韵.
     form.Image15_Click();
@@ -179,8 +178,8 @@ int main(int argc, char* argv[])
     if (auto* button = form.findChild<QWidget*>(QStringLiteral("Image12")))
         form.frameOver(button);
     camera.shoot(&form, QStringLiteral("compose-menu"));
-    for (const auto& [id, name] : {std::pair{WindowId::Form4, "Form4"}, std::pair{WindowId::Form6, "Form6"},
-                                   std::pair{WindowId::Form5, "Form5"}, std::pair{WindowId::Form11, "Form11"}}) {
+    for (const auto& [id, name] : {std::pair {WindowId::Form4, "Form4"}, std::pair {WindowId::Form6, "Form6"},
+                                   std::pair {WindowId::Form5, "Form5"}, std::pair {WindowId::Form11, "Form11"}}) {
         auto* window = navigator.openFromMenu(id);
         window->move(40, 40);
         if (id == WindowId::Form5)
