@@ -5,6 +5,7 @@ best-ranked further 唐诗, then the best-ranked further 宋词, until
 TARGET poems. Everything is converted to simplified characters.
 """
 import collections
+import difflib
 import glob
 import math
 import os
@@ -156,6 +157,58 @@ def ranked(kind):
     return out
 
 
+HAN = re.compile(r'^[\u3400-\u9fff]+$')
+
+
+def songci_texts():
+    """The paragraphs of every ci of 全宋词, by (author, tune)."""
+    out = collections.defaultdict(list)
+    for f in glob.glob(os.path.join(CP, 'songci', 'ci.song.*.json')):
+        for e in load_json(f):
+            out[(e['author'], e['rhythmic'])].append(e['paragraphs'])
+    return out
+
+
+def restore_lost(paras, candidates):
+    """宋词三百首's file has lost some characters (rare ones mostly: 紞如三鼓
+    reads 如三鼓, 辘轳 reads 辘，): where the same ci of 全宋词 has the text
+    with only Han characters more (or a Han character where the lost one left a
+    comma), those characters are put back. Nothing else of the text changes;
+    a ci whose versions differ otherwise is left as it is."""
+    text = ''.join(paras)
+    owner = [i for i, p in enumerate(paras) for _ in p]
+    for cand in candidates:
+        other = ''.join(cand)
+        ops = difflib.SequenceMatcher(None, text, other, autojunk=False).get_opcodes()
+        added, ok = 0, True
+        for tag, i1, i2, j1, j2 in ops:
+            if tag == 'equal':
+                continue
+            if tag == 'insert' and HAN.match(other[j1:j2]):
+                added += j2 - j1
+            elif tag == 'replace' and i2 - i1 == j2 - j1:
+                # Variant forms (後 for 后) stay as they are; a comma where a
+                # character was lost takes the character back.
+                if all(c in '，、' for c in text[i1:i2]) and HAN.match(other[j1:j2]):
+                    added += j2 - j1
+                elif not HAN.match(text[i1:i2]) or not HAN.match(other[j1:j2]):
+                    ok = False
+            else:
+                ok = False
+        if not ok or added == 0 or added > 4:
+            continue
+        out = [''] * len(paras)
+        for tag, i1, i2, j1, j2 in ops:
+            if tag == 'equal' or (tag == 'replace' and not all(c in '，、' for c in text[i1:i2])):
+                for i in range(i1, i2):
+                    out[owner[i]] += text[i]
+            else:
+                at = owner[i1 - 1] if i1 > 0 else 0
+                out[at] += other[j1:j2]
+        return out
+    return paras
+
+
 def acceptable(title, author, lines):
     if len(title) < 2 or BAD.search(title) or BAD.search(author):
         return False
@@ -176,8 +229,13 @@ def main():
     for g in tsb['content']:
         for e in g['content']:
             entries.append((e['chapter'], e['author'], e['paragraphs'], 'canon'))
+    full = songci_texts()
+    mended = 0
     for e in load_json(CP, 'songci', '宋词三百首.json'):
-        entries.append((e['rhythmic'], e['author'], e['paragraphs'], 'canon'))
+        paras = restore_lost(e['paragraphs'], full.get((e['author'], e['rhythmic']), []))
+        mended += paras != e['paragraphs']
+        entries.append((e['rhythmic'], e['author'], paras, 'canon'))
+    print(f'宋词三百首: {mended} ci with lost characters restored from 全宋词', file=sys.stderr)
     qjs = load_json(CP, 'mengxue', 'qianjiashi.json')
     for g in qjs['content']:
         for e in g['content']:
