@@ -852,6 +852,19 @@ RulesVerdict judgeCi(const std::vector<Text>& lines, const std::vector<Text>& pa
                         QStringLiteral("本句%1字，词谱%2字").arg(l.size()).arg(p.size()));
             continue;
         }
+        // A line ending 平平仄仄平 is a 律句 as in regulated verse, and may
+        // take 仄平平仄平: the level third of the five rescues the first (本句自救).
+        if (l.size() >= 5) {
+            const std::size_t c = l.size() - 5;
+            const auto can = [&](std::size_t k, Tones t) { return (tonesOf(book, l[k]) & t) != 0; };
+            if (isLevelSymbol(p[c]) && p[c + 1] == U'○' && !isLevelSymbol(p[c + 2]) && p[c + 3] == U'●' &&
+                (p[c + 4] == U'○' || p[c + 4] == U'△') && tonesOf(book, l[c]) == kOblique && can(c + 1, kLevel) &&
+                can(c + 2, kLevel) && can(c + 3, kOblique) && can(c + 4, kLevel)) {
+                const QString text = QStringLiteral("第%1字仄，第%2字用平自救").arg(c + 1).arg(c + 3);
+                notes.licence(li, static_cast<int>(c) + 1, QStringLiteral("本句自救"), text);
+                notes.licence(li, static_cast<int>(c) + 3, QStringLiteral("本句自救"), text);
+            }
+        }
         for (std::size_t k = 0; k < l.size(); ++k) {
             if (!isFixedSymbol(p[k]))
                 continue;

@@ -348,6 +348,12 @@ TEST(Rules, CiRhymeBySections)
               Notes {"3.2 邻部通押"});
     EXPECT_EQ(notes(judgeCi({U"天杯", U"天回", U"天阳"}, {U"○△", U"○△", U"○△"}, RulesBooks {&split, &split}).faults),
               Notes {"3.2 出韵"});
+    // A 律句 of a ci may rescue itself as regulated verse does (仄仄仄平平仄平
+    // for 仄仄平平仄仄平); without the level fifth it stays a fault.
+    const RulesVerdict rescued = judgeCi({U"木木木天天木天"}, {U"⊙●○○●●△"}, books);
+    EXPECT_EQ(notes(rescued.faults), Notes {});
+    EXPECT_EQ(notes(rescued.licensed), (Notes {"1.3 本句自救", "1.5 本句自救"}));
+    EXPECT_EQ(notes(judgeCi({U"木木木天木木天"}, {U"⊙●○○●●△"}, books).faults), Notes {"1.3 平仄"});
     // Counts and tones against the pattern.
     EXPECT_EQ(notes(judgeCi({U"木东", U"天冬天", U"木董"}, pattern, books).faults),
               (Notes {"0.0 句数", "1.1 平仄", "2.0 字数"}));
