@@ -89,6 +89,14 @@ int groupNumberForUtf8(std::string_view number, int groups)
     return value <= groups ? value : 0;
 }
 
+// A row the index takes: one character with a known code or group (a row with
+// neither says nothing of it).
+void keepRow(std::vector<ToneTable::Row>& rows, char32_t c, char32_t mark, int number)
+{
+    if (c != kNoCharacter && (mark != 0 || number != 0))
+        rows.push_back({c, mark, number});
+}
+
 QString selectAll(RhymeBook book)
 {
     // The book's name is its table's name, from a fixed list.
@@ -140,11 +148,7 @@ ToneTable::ToneTable(RhymeBook book, const std::vector<ToneRow>& rows) : book_(b
     std::vector<Row> kept;
     kept.reserve(rows.size());
     for (const ToneRow& row : rows) {
-        const char32_t c = singleCodePoint(row.character);
-        const char32_t mark = toneMarkForCode(row.tone);
-        const int number = groupNumberForText(book_, row.group);
-        if (c != kNoCharacter && (mark != 0 || number != 0))
-            kept.push_back({c, mark, number});
+        keepRow(kept, singleCodePoint(row.character), toneMarkForCode(row.tone), groupNumberForText(book_, row.group));
     }
     build(kept);
     count_ = static_cast<qsizetype>(rows.size());
@@ -167,13 +171,8 @@ bool ToneTable::LoadToneTable(store::CharacterStore& store, RhymeBook book)
     qsizetype count = 0;
     while (reader.next()) {
         ++count;
-        const char32_t c = singleCodePoint(reader.utf8(character));
-        if (c == kNoCharacter)
-            continue;
-        const char32_t mark = toneMarkForUtf8(reader.utf8(tone));
-        const int number = groupNumberForUtf8(reader.utf8(group), groups);
-        if (mark != 0 || number != 0)
-            rows.push_back({c, mark, number});
+        keepRow(rows, singleCodePoint(reader.utf8(character)), toneMarkForUtf8(reader.utf8(tone)),
+                groupNumberForUtf8(reader.utf8(group), groups));
     }
     if (!reader.ok())
         return false;

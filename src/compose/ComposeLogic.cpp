@@ -29,14 +29,22 @@ QString titleFromPattern(const QString& tuneName)
     return tuneName + QStringLiteral(".");
 }
 
-QString tidyBody(const QString& body)
+namespace {
+
+// A box's lines, blank lines at its end dropped.
+QStringList linesOf(const QString& box)
 {
-    QString lf = body;
-    lf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    lf.replace(u'\r', u'\n');
-    QStringList lines = lf.split(u'\n');
+    QStringList lines = text::toLf(box).split(u'\n');
     while (!lines.isEmpty() && trimBlanks(lines.last()).isEmpty())
         lines.removeLast();
+    return lines;
+}
+
+}  // namespace
+
+QString tidyBody(const QString& body)
+{
+    const QStringList lines = linesOf(body);
     QString out;
     for (const QString& line : lines)
         out += line + QStringLiteral("\r\n");
@@ -58,14 +66,6 @@ bool judgementOnShow(const analysis::ComposeBoxes& boxes)
 
 QString judgementText(const analysis::ComposeBoxes& b)
 {
-    auto lines = [](const QString& box) {
-        QString lf = box;
-        lf.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        QStringList list = lf.split(u'\n');
-        while (!list.isEmpty() && trimBlanks(list.last()).isEmpty())
-            list.removeLast();
-        return list;
-    };
     QStringList out;
     out << (trimBlanks(b.Text4).isEmpty() ? QStringLiteral("（无题）") : trimBlanks(b.Text4));
     QString about;
@@ -73,9 +73,9 @@ QString judgementText(const analysis::ComposeBoxes& b)
         about = QStringLiteral("词牌：") + b.Label1_1 + QStringLiteral("　");
     out << about + QStringLiteral("韵书：") + b.Command2;
     out << QString();
-    const QStringList poem = lines(b.Text2);
-    const QStringList tones = lines(b.Text6);
-    const QStringList marks = lines(b.Text8);
+    const QStringList poem = linesOf(b.Text2);
+    const QStringList tones = linesOf(b.Text6);
+    const QStringList marks = linesOf(b.Text8);
     const qsizetype n = std::max({poem.size(), tones.size(), marks.size()});
     for (qsizetype i = 0; i < n; ++i) {
         for (const QStringList* column : {&poem, &tones, &marks}) {
@@ -88,11 +88,11 @@ QString judgementText(const analysis::ComposeBoxes& b)
     if (!b.Label2.isEmpty() || !b.Label3.isEmpty())
         out << QStringLiteral("标记：") + QStringList {b.Label2, b.Label3}.join(QStringLiteral("  ")).simplified()
             << QString();
-    const QStringList rhymes = lines(b.Text12);
+    const QStringList rhymes = linesOf(b.Text12);
     if (!rhymes.isEmpty())
         out << QStringLiteral("韵脚：") << rhymes << QString();
     if (!trimBlanks(b.Label4).isEmpty())
-        out << QStringLiteral("判断：") << lines(b.Label4);
+        out << QStringLiteral("判断：") << linesOf(b.Label4);
     while (!out.isEmpty() && out.last().isEmpty())
         out.removeLast();
     return out.join(u'\n') + u'\n';

@@ -746,13 +746,19 @@ void Form1::previewPage()
     preview->open();
 }
 
+QString Form1::askSaveFile(const QString& filter, const QString& suffix)
+{
+    QString file = dialogs_.saveFileName(this, filter);
+    if (!file.isEmpty() && QFileInfo(file).suffix().isEmpty())
+        file += suffix;
+    return file;
+}
+
 void Form1::savePdf()
 {
-    QString file = dialogs_.saveFileName(this, QStringLiteral("PDF 文件 (*.pdf)"));
+    const QString file = askSaveFile(QStringLiteral("PDF 文件 (*.pdf)"), QStringLiteral(".pdf"));
     if (file.isEmpty())
         return;
-    if (QFileInfo(file).suffix().isEmpty())
-        file += QStringLiteral(".pdf");
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(file);
@@ -785,14 +791,8 @@ QImage Form1::judgementImage() const
     for (const QString& line : lines) {
         qreal x = margin;
         for (const QChar c : line) {
-            QColor colour = shell::art::kInk;
-            if (c == u'¤')
-                colour = shell::art::kCinnabar;
-            else if (c == QChar(0x2605) || c == QChar(0x2606))
-                colour = QColor(0x2f, 0x6b, 0x4a);
-            else if (c == QChar(0x203B))
-                colour = QColor(0xb7, 0x79, 0x1f);
-            p.setPen(colour);
+            const QColor colour = markColour(c);
+            p.setPen(colour.isValid() ? colour : shell::art::kInk);
             p.drawText(QPointF(x, y), QString(c));
             x += metrics.horizontalAdvance(c);
         }
@@ -803,11 +803,9 @@ QImage Form1::judgementImage() const
 
 void Form1::saveJudgementImage()
 {
-    QString file = dialogs_.saveFileName(this, QStringLiteral("PNG 图片 (*.png)"));
+    const QString file = askSaveFile(QStringLiteral("PNG 图片 (*.png)"), QStringLiteral(".png"));
     if (file.isEmpty())
         return;
-    if (QFileInfo(file).suffix().isEmpty())
-        file += QStringLiteral(".png");
     if (!judgementImage().save(file, "PNG"))
         dialogs_.warn(this, kImageNotSaved + file);
 }

@@ -118,6 +118,9 @@ private:
     bool printPage(QPrinter& printer);
     void previewPage();
     void savePdf();
+    // A file name asked through the dialogs, with `suffix` added where the
+    // writer gave none; empty when cancelled.
+    QString askSaveFile(const QString& filter, const QString& suffix);
     void setPassword();
     void showRhymeBook(const QString& book);
     QPlainTextEdit* column(const QString& name, int left, int width, bool readOnly);

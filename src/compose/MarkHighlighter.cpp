@@ -9,38 +9,41 @@ namespace quillora::compose {
 
 MarkHighlighter::MarkHighlighter(QTextDocument* document, bool marks) : QSyntaxHighlighter(document), marks_(marks) { }
 
-void MarkHighlighter::highlightBlock(const QString& text)
+QColor markColour(QChar c)
 {
     static const QColor right(0x2f, 0x6b, 0x4a);
-    static const QColor both(0xb7, 0x79, 0x1f);
+    switch (c.unicode()) {
+    case 0x2605:  // ★
+        return right;
+    case 0x2606:  // ☆
+        return right.lighter(135);
+    case 0x00A4:  // ¤
+        return shell::art::kCinnabar;
+    case 0x203B:  // ※
+        return QColor(0xb7, 0x79, 0x1f);
+    case 0x7A7A:  // 空
+        return kMissingColour;
+    default:
+        return {};
+    }
+}
+
+void MarkHighlighter::highlightBlock(const QString& text)
+{
     const QFontMetricsF metrics(document()->defaultFont());
     const qreal cell = metrics.horizontalAdvance(QChar(0x4E00));  // 一
     for (qsizetype i = 0; i < text.size(); ++i) {
         QTextCharFormat format;
         bool changed = false;
         if (marks_) {
-            changed = true;
-            switch (text.at(i).unicode()) {
-            case 0x2605:  // ★
-                format.setForeground(right);
-                break;
-            case 0x00A4:  // ¤
-                format.setForeground(shell::art::kCinnabar);
-                format.setFontWeight(QFont::Bold);
-                break;
-            case 0x2606:  // ☆ a licensed position
-                format.setForeground(right.lighter(135));
-                break;
-            case 0x203B:  // ※
-                format.setForeground(both);
-                break;
-            case 0x7A7A:  // 空
-                format.setForeground(kMissingColour);
-                format.setFontWeight(QFont::DemiBold);
-                break;
-            default:
-                changed = false;
-                break;
+            const QColor colour = markColour(text.at(i));
+            changed = colour.isValid();
+            if (changed) {
+                format.setForeground(colour);
+                if (text.at(i) == u'¤')
+                    format.setFontWeight(QFont::Bold);
+                else if (text.at(i) == u'空')
+                    format.setFontWeight(QFont::DemiBold);
             }
         }
         if (text.at(i).isHighSurrogate() || text.at(i).isLowSurrogate()) {

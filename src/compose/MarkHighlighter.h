@@ -9,6 +9,11 @@ namespace quillora::compose {
 // the paper of the columns, apart from the ink of ○ and ●.
 inline const QColor kMissingColour {0x5e, 0x3f, 0x86};
 
+// The colour of a judgement mark: ★ pine green, ☆ (a licensed position) a
+// lighter green, ¤ cinnabar, ※ amber, 空 violet; an invalid colour for any
+// other character, which stays in ink.
+QColor markColour(QChar c);
+
 // Gives every character of a column the width of a full-width character (a
 // narrow ¤, "," or "?" is padded), so that the poem, the pattern and the
 // mark columns, wrapped after the same number of characters, break their

@@ -40,12 +40,17 @@ QString withoutMark(const QString& s)
 
 Library::Library(store::CharacterStore& store) : store_(store), index_(store) { }
 
-void Library::fillAuthors(const QString& statement, const QVariant& value, const QString& column)
+void Library::clearAuthors()
 {
     authors_.clear();
     authorCount_ = 0;
     authorOffset_ = 0;
     authorMark_ = -1;
+}
+
+void Library::fillAuthors(const QString& statement, const QVariant& value, const QString& column)
+{
+    clearAuthors();
     // A failing statement leaves the list empty.
     if (!store_.Open(statement, value, Access::Read)) {
         error_ = store_.lastError();
@@ -76,10 +81,7 @@ void Library::loadAuthorsWithWorks(const QString& name)
 {
     // Each author once, represented by the lowest id among his poems: found in
     // the index, as a grouping of every poem in the file would take long.
-    authors_.clear();
-    authorCount_ = 0;
-    authorOffset_ = 0;
-    authorMark_ = -1;
+    clearAuthors();
     if (!index_.refresh()) {
         error_ = index_.error();
         return;

@@ -100,6 +100,8 @@ public:
 private:
     static void back(int& offset);
     static void forward(int& offset, int count);
+    // An empty author list on its first page.
+    void clearAuthors();
     void fillAuthors(const QString& statement, const QVariant& value, const QString& column);
     void fillWorks(const Matches& m);
     bool fail();

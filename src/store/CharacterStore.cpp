@@ -25,25 +25,23 @@ struct StatementDeleter {
 using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
 const char* const kSchema[] = {
-    "CREATE TABLE IF NOT EXISTS 中华新韵 (id INTEGER PRIMARY KEY AUTOINCREMENT, 汉字 TEXT, 韵调 TEXT, 平仄 TEXT, 拼音 "
-    "TEXT)",
-    "CREATE TABLE IF NOT EXISTS 平水韵 (id INTEGER PRIMARY KEY AUTOINCREMENT, 汉字 TEXT, 韵调 TEXT, 平仄 TEXT, 拼音 "
-    "TEXT)",
-    "CREATE TABLE IF NOT EXISTS 词林正韵 (id INTEGER PRIMARY KEY AUTOINCREMENT, 汉字 TEXT, 韵调 TEXT, 平仄 TEXT, 拼音 "
-    "TEXT)",
-    "CREATE TABLE IF NOT EXISTS 中华通韵 (id INTEGER PRIMARY KEY AUTOINCREMENT, 汉字 TEXT, 韵调 TEXT, 平仄 TEXT, 拼音 "
-    "TEXT)",
+    "CREATE TABLE IF NOT EXISTS 中华新韵 (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "汉字 TEXT, 韵调 TEXT, 平仄 TEXT, 拼音 TEXT)",
+    "CREATE TABLE IF NOT EXISTS 平水韵 (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "汉字 TEXT, 韵调 TEXT, 平仄 TEXT, 拼音 TEXT)",
+    "CREATE TABLE IF NOT EXISTS 词林正韵 (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "汉字 TEXT, 韵调 TEXT, 平仄 TEXT, 拼音 TEXT)",
+    "CREATE TABLE IF NOT EXISTS 中华通韵 (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "汉字 TEXT, 韵调 TEXT, 平仄 TEXT, 拼音 TEXT)",
     "CREATE TABLE IF NOT EXISTS 字典 (id INTEGER PRIMARY KEY AUTOINCREMENT, 汉字 TEXT, 拼音 TEXT, 内容 TEXT)",
-    "CREATE TABLE IF NOT EXISTS 作品 (id INTEGER PRIMARY KEY AUTOINCREMENT, 篇名 TEXT, 正文 TEXT, 格律 TEXT, 词牌名 "
-    "TEXT, "
-    "词谱名 TEXT, 作者 TEXT, 时间 TEXT)",
+    "CREATE TABLE IF NOT EXISTS 作品 (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "篇名 TEXT, 正文 TEXT, 格律 TEXT, 词牌名 TEXT, 词谱名 TEXT, 作者 TEXT, 时间 TEXT)",
     "CREATE TABLE IF NOT EXISTS 常用词谱 (id INTEGER PRIMARY KEY AUTOINCREMENT, 篇名 TEXT, 格律 TEXT, 正文 TEXT)",
     "CREATE TABLE IF NOT EXISTS 白香词谱 (id INTEGER PRIMARY KEY AUTOINCREMENT, 篇名 TEXT, 格律 TEXT, 正文 TEXT)",
     "CREATE TABLE IF NOT EXISTS 钦定词谱 (id INTEGER PRIMARY KEY AUTOINCREMENT, 篇名 TEXT, 格律 TEXT, 正文 TEXT)",
     "CREATE TABLE IF NOT EXISTS 常识 (id INTEGER PRIMARY KEY AUTOINCREMENT, 标题 TEXT, 内容 TEXT)",
-    "CREATE TABLE IF NOT EXISTS 诗词库 (id INTEGER PRIMARY KEY AUTOINCREMENT, 标题 TEXT, 作者 TEXT, 正文 TEXT, 年代 "
-    "TEXT, "
-    "拼音 TEXT, 作者拼音 TEXT)",
+    "CREATE TABLE IF NOT EXISTS 诗词库 (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "标题 TEXT, 作者 TEXT, 正文 TEXT, 年代 TEXT, 拼音 TEXT, 作者拼音 TEXT)",
     "CREATE TABLE IF NOT EXISTS 作者 (id INTEGER PRIMARY KEY AUTOINCREMENT, 姓名 TEXT, 拼音 TEXT)",
 };
 
@@ -146,13 +144,18 @@ bool CharacterStore::connect()
     return openConnection(false);
 }
 
-void CharacterStore::startConnect(std::function<void()> ready)
+void CharacterStore::dropConnection()
 {
     settle();
     Close();
     connection_.reset();
     connectError_.clear();
     ++generation_;
+}
+
+void CharacterStore::startConnect(std::function<void()> ready)
+{
+    dropConnection();
     // The thread touches nothing of the store: it works on copies and hands
     // back the connection, which this thread alone uses from then on.
     connecting_ = std::async(std::launch::async, [file = file_, password = password_, ready = std::move(ready)] {
@@ -233,11 +236,7 @@ CharacterStore::Opened CharacterStore::openFile(const QString& file, const QStri
 
 bool CharacterStore::openConnection(bool mayCreate)
 {
-    settle();
-    Close();
-    connection_.reset();
-    connectError_.clear();
-    ++generation_;
+    dropConnection();
 
     Opened opened = openFile(file_, password_, mayCreate);
     if (!opened.connection)

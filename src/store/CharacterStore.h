@@ -137,6 +137,8 @@ private:
     bool openConnection(bool mayCreate);
     // Takes the connection startConnect() made, once it is there.
     void settle() const;
+    // Closes the cursor and the connection (one being made is waited for first).
+    void dropConnection();
     bool fail(const QString& message);
     int columnIndex(const QString& column) const;
     void dropEdits();
